@@ -1,0 +1,119 @@
+#include "app.h"
+
+#include "core/globals.h"
+#include "core/startup.h"
+
+#include "framework/runtime.h"
+#include "framework/text.h"
+
+#include <array>
+#include <string>
+
+namespace {
+
+std::shared_ptr<fw::MenuItem> AppMenuItem(const char *name) {
+  auto app = fw::NotNil(App::Instance(), "no application object");
+  auto bar = fw::NotNil(app->GetMenuBar(), "the application has no menu bar");
+  return bar->_Lookup(name);
+}
+
+using ItemAccessor = std::shared_ptr<fw::MenuItem> (*)();
+
+// The six batch-size items, smallest first, with the size each stands for.
+struct SizeItem {
+  ItemAccessor item;
+  int32_t size;
+};
+const std::array<SizeItem, 6> kSizes = {{
+    {&PrintBatchSizeSheet::Instance, 1},
+    {&PrintBatchSizeSheets::Instance, 5},
+    {&UntitledItem1::Instance, 10},
+    {&UntitledItem2::Instance, 20},
+    {&UntitledItem3::Instance, 50},
+    {&UntitledItem4::Instance, 100},
+}};
+
+bool ChooseBatchSize(int32_t size) {
+  for (const SizeItem &other : kSizes)
+    if (other.size != size) fw::NotNil(other.item(), "batch-size item missing")->SetChecked(false);
+  for (const SizeItem &own : kSizes)
+    if (own.size == size) fw::NotNil(own.item(), "batch-size item missing")->SetChecked(true);
+  PrintBatchSize = size;
+  return true;
+}
+
+} // namespace
+
+std::shared_ptr<fw::MenuItem> PrintBatchSizeSheet::Instance() { return AppMenuItem("PrintBatchSizeSheet"); }
+std::shared_ptr<fw::MenuItem> PrintBatchSizeSheets::Instance() { return AppMenuItem("PrintBatchSizeSheets"); }
+std::shared_ptr<fw::MenuItem> UntitledItem1::Instance() { return AppMenuItem("UntitledItem1"); }
+std::shared_ptr<fw::MenuItem> UntitledItem2::Instance() { return AppMenuItem("UntitledItem2"); }
+std::shared_ptr<fw::MenuItem> UntitledItem3::Instance() { return AppMenuItem("UntitledItem3"); }
+std::shared_ptr<fw::MenuItem> UntitledItem4::Instance() { return AppMenuItem("UntitledItem4"); }
+std::shared_ptr<fw::MenuItem> PrintFormatUSLetter::Instance() { return AppMenuItem("PrintFormatUSLetter"); }
+std::shared_ptr<fw::MenuItem> PrintFormatA4::Instance() { return AppMenuItem("PrintFormatA4"); }
+
+std::shared_ptr<App> App::Instance() { return std::dynamic_pointer_cast<App>(fw::getAppObject()); }
+
+void App::Event_Open() {
+  StartupStep("App.Event_Open");
+}
+
+void App::AddMenuHandlers() {
+  struct Binding {
+    const char *name;
+    bool (App::*handler)();
+  };
+  static const Binding kBindings[] = {
+      {"CheckforUpdateCheckNow", &App::_CheckforUpdateCheckNow_Action},
+      {"HelpShow", &App::_HelpShow_Action},
+      {"HelpAbout", &App::_HelpAbout_Action},
+      {"FilePrintHelp", &App::_FilePrintHelp_Action},
+      {"PrintBatchSizeSheet", &App::_PrintBatchSizeSheet_Action},
+      {"PrintBatchSizeSheets", &App::_PrintBatchSizeSheets_Action},
+      {"UntitledItem1", &App::_UntitledItem1_Action},
+      {"UntitledItem2", &App::_UntitledItem2_Action},
+      {"UntitledItem3", &App::_UntitledItem3_Action},
+      {"UntitledItem4", &App::_UntitledItem4_Action},
+      {"FilePrintBatch", &App::_FilePrintBatch_Action},
+      {"PrintFormatUSLetter", &App::_PrintFormatUSLetter_Action},
+      {"PrintFormatA4", &App::_PrintFormatA4_Action},
+  };
+  for (const Binding &b : kBindings) {
+    auto app = fw::NotNil(App::Instance(), "no application object");
+    std::weak_ptr<App> weak = app;
+    auto handler = b.handler;
+    app->_AddMenuHandler(b.name, [weak, handler]() -> bool {
+      auto target = fw::NotNil(weak.lock(), "the application object is gone");
+      return ((*target).*handler)();
+    });
+  }
+}
+
+bool App::_CheckforUpdateCheckNow_Action() { return false; }
+bool App::_HelpShow_Action() { return false; }
+bool App::_HelpAbout_Action() { return false; }
+bool App::_FilePrintHelp_Action() { return true; }
+
+bool App::_PrintBatchSizeSheet_Action() { return ChooseBatchSize(1); }
+bool App::_PrintBatchSizeSheets_Action() { return ChooseBatchSize(5); }
+bool App::_UntitledItem1_Action() { return ChooseBatchSize(10); }
+bool App::_UntitledItem2_Action() { return ChooseBatchSize(20); }
+bool App::_UntitledItem3_Action() { return ChooseBatchSize(50); }
+bool App::_UntitledItem4_Action() { return ChooseBatchSize(100); }
+
+bool App::_FilePrintBatch_Action() { return true; }
+
+bool App::_PrintFormatUSLetter_Action() {
+  MyPrintFormat = "US Letter";
+  fw::NotNil(PrintFormatUSLetter::Instance(), "print-format item missing")->SetChecked(true);
+  fw::NotNil(PrintFormatA4::Instance(), "print-format item missing")->SetChecked(false);
+  return true;
+}
+
+bool App::_PrintFormatA4_Action() {
+  MyPrintFormat = "A4";
+  fw::NotNil(PrintFormatA4::Instance(), "print-format item missing")->SetChecked(true);
+  fw::NotNil(PrintFormatUSLetter::Instance(), "print-format item missing")->SetChecked(false);
+  return true;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The card design and the print choices, shared by the whole program. The
+// settings store fills them at start, the control panel and the menus
+// change them, the print routines read them, and they are saved on close.
+
+#include "framework/graphics.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+extern int32_t PrintBatchSize;
+extern std::string MyPrintFormat;
+extern std::string MyTopLabelText;
+extern std::string MyBottomLabelText;
+extern std::string MyTopLabelColor;
+extern std::string MyBottomLabelColor;
+extern bool TestDrive;
+extern std::shared_ptr<fw::Picture> FSImageSource;
+extern std::shared_ptr<fw::Picture> FSImage;
+extern int32_t Window1Top;
+extern int32_t Window1Left;
+
+// Puts every shared value back to its start state: zero, false, none, "".
+void ResetSharedValues();

@@ -1,0 +1,147 @@
+#include "menubars.h"
+
+#include "framework/runtime.h"
+
+#include <initializer_list>
+#include <string>
+
+namespace {
+
+std::shared_ptr<MenuBar1> g_bar1;
+std::shared_ptr<MenuBar2> g_bar2;
+
+enum class Kind { Item, Quit, Apple };
+
+struct Entry {
+  const char *name;
+  Kind kind;
+  const char *text;
+  const char *shortcut; // "" for none
+};
+
+std::shared_ptr<fw::MenuItem> Make(const Entry &e) {
+  std::shared_ptr<fw::MenuItem> item;
+  switch (e.kind) {
+  case Kind::Item: item = fw::NewMenuItem<fw::MenuItem>(); break;
+  case Kind::Quit: item = fw::NewMenuItem<fw::QuitMenuItem>(); break;
+  case Kind::Apple: item = fw::NewMenuItem<fw::AppleMenuItem>(); break;
+  }
+  item->SetName(e.name);
+  item->SetAutoEnable(true);
+  item->SetText(e.text);
+  item->SetVisible(true);
+  return item;
+}
+
+// Builds one menu: the title appended to the bar, then each item appended
+// to the title, which is found again among the bar's menus by name.
+void BuildMenu(fw::MenuBar &bar, const Entry &title, std::initializer_list<Entry> items) {
+  auto t = Make(title);
+  t->SetKeyboardShortcut("");
+  bar.Append(t);
+  for (const Entry &e : items) {
+    auto item = Make(e);
+    if (*e.shortcut) item->SetKeyboardShortcut(e.shortcut);
+    fw::NotNil(bar.Child(title.name), "menu title not found")->Append(item);
+  }
+}
+
+constexpr Kind I = Kind::Item;
+
+} // namespace
+
+void MenuBar1::Constructor() {
+  Untitled0();
+  Untitled1();
+  Untitled2();
+  Untitled3();
+  Untitled4();
+  Untitled5();
+}
+
+void MenuBar1::Untitled0() {
+  BuildMenu(*this, {"FileMenu", I, "&File", ""},
+            {{"FilePrintBatch", I, "Print Batch", ""},
+             {"FilePrintHelp", I, "Print Help...", "Cmd+P"},
+             {"UntitledSeparator", I, "-", ""},
+             {"FileQuit", Kind::Quit, "&Quit", "Cmd+Q"}});
+}
+
+void MenuBar1::Untitled1() {
+  BuildMenu(*this, {"EditMenu", I, "&Edit", ""},
+            {{"EditUndo", I, "&Undo", "Cmd+Z"},
+             {"UntitledMenu1", I, "-", ""},
+             {"EditCut", I, "Cu&t", "Cmd+X"},
+             {"EditCopy", I, "&Copy", "Cmd+C"},
+             {"EditPaste", I, "&Paste", "Cmd+V"},
+             {"EditClear", I, "&Delete", ""},
+             {"UntitledMenu0", I, "-", ""},
+             {"EditSelectAll", I, "Select &All", "Cmd+A"}});
+}
+
+void MenuBar1::Untitled2() {
+  BuildMenu(*this, {"PrintBatchSizeMenu", I, "Print Batch Size", ""},
+            {{"PrintBatchSizeSheet", I, "1 Sheet", ""},
+             {"PrintBatchSizeSheets", I, "5 Sheets", ""},
+             {"UntitledItem1", I, "10 Sheets", ""},
+             {"UntitledItem2", I, "20 Sheets", ""},
+             {"UntitledItem3", I, "50 Sheets", ""},
+             {"UntitledItem4", I, "100 Sheets", ""}});
+}
+
+void MenuBar1::Untitled3() {
+  BuildMenu(*this, {"PrintFormatMenu", I, "Print Format", ""},
+            {{"PrintFormatUSLetter", I, "US Letter", ""}, {"PrintFormatA4", I, "A4", ""}});
+}
+
+void MenuBar1::Untitled4() {
+  BuildMenu(*this, {"CheckforUpdateMenu", Kind::Apple, "Check for Update", ""},
+            {{"CheckforUpdateCheckNow", I, "Check Now", ""}});
+}
+
+void MenuBar1::Untitled5() {
+  BuildMenu(*this, {"HelpMenu", I, "Help ", ""},
+            {{"HelpShow", I, "Show", ""}, {"HelpAbout", Kind::Apple, "About...", ""}});
+}
+
+std::shared_ptr<MenuBar1> MenuBar1::Instance() {
+  if (!g_bar1) g_bar1 = fw::NewMenuItem<MenuBar1>();
+  return g_bar1;
+}
+
+void MenuBar1::Release() {
+  auto old = std::move(g_bar1);
+  g_bar1 = nullptr;
+}
+
+void MenuBar2::Constructor() {
+  Untitled0();
+  Untitled1();
+}
+
+void MenuBar2::Untitled0() {
+  BuildMenu(*this, {"FileMenu", I, "&File", ""},
+            {{"FilePrintHelp", I, "Print Help", "Cmd+P"}, {"FileQuit", Kind::Quit, "&Quit", "Cmd+Q"}});
+}
+
+void MenuBar2::Untitled1() {
+  BuildMenu(*this, {"EditMenu", I, "&Edit", ""},
+            {{"EditUndo", I, "&Undo", "Cmd+Z"},
+             {"EditSeparator1", I, "-", ""},
+             {"EditCut", I, "Cu&t", "Cmd+X"},
+             {"EditCopy", I, "&Copy", "Cmd+C"},
+             {"EditPaste", I, "&Paste", "Cmd+V"},
+             {"EditClear", I, "&Delete", ""},
+             {"EditSeparator2", I, "-", ""},
+             {"EditSelectAll", I, "Select &All", "Cmd+A"}});
+}
+
+std::shared_ptr<MenuBar2> MenuBar2::Instance() {
+  if (!g_bar2) g_bar2 = fw::NewMenuItem<MenuBar2>();
+  return g_bar2;
+}
+
+void MenuBar2::Release() {
+  auto old = std::move(g_bar2);
+  g_bar2 = nullptr;
+}

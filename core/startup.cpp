@@ -1,0 +1,95 @@
+#include "startup.h"
+
+#include "core/app.h"
+#include "core/globals.h"
+#include "core/menubars.h"
+
+#include "cards/window1.h"
+
+#include "framework/application.h"
+#include "framework/runtime.h"
+
+#include <cstdlib>
+
+namespace {
+StartupObserver g_observer = nullptr;
+}
+
+void SetStartupObserver(StartupObserver observer) { g_observer = observer; }
+
+void StartupStep(const char *step) {
+  if (g_observer) g_observer(step);
+}
+
+void ProcessEntry(int argc, char **argv, char **envp) { std::exit(RunProgram(argc, argv, envp)); }
+
+int RunProgram(int, char **, char **) {
+  StartupStep("RuntimeInit");
+  fw::RuntimeInit();
+  StartupStep("DefineAllClasses");
+  DefineAllClasses();
+  Main();
+  StartupStep("ReleaseModuleGlobals");
+  ReleaseModuleGlobals();
+  StartupStep("RuntimeExit");
+  return fw::RuntimeExit();
+}
+
+void DefineAllClasses() {
+  // Classes need no registration here; only the shared values start over.
+  ResetSharedValues();
+}
+
+std::exception_ptr ExceptionHelper(void (*routine)(void *), void *arg) {
+  try {
+    routine(arg);
+  } catch (const fw::RuntimeException &) {
+    return std::current_exception();
+  }
+  return nullptr;
+}
+
+void Main() {
+  try {
+    StartupStep("RuntimeSetExceptionHelper");
+    fw::RuntimeSetExceptionHelper(&ExceptionHelper);
+    StartApplication();
+    StartupStep("RunFrameworkInitialization");
+    fw::RunFrameworkInitialization(&DefaultWindowCallback);
+    StartupStep("RuntimeRun");
+    fw::RuntimeRun();
+  } catch (const fw::RuntimeException &e) {
+    fw::RuntimeUnhandledException(e);
+  }
+}
+
+void StartApplication() {
+  StartupStep("RuntimeInitExternalClasses");
+  fw::RuntimeInitExternalClasses();
+  CreateAppObject();
+  StartupStep("App.AddMenuHandlers");
+  fw::NotNil(App::Instance(), "no application object")->AddMenuHandlers();
+}
+
+void CreateAppObject() {
+  StartupStep("CreateAppObject");
+  auto app = std::make_shared<App>();
+  app->Constructor();
+  app->SetMenuBar(MenuBar1::Instance());
+  StartupStep("RuntimeRegisterAppObject");
+  fw::RuntimeRegisterAppObject(app);
+}
+
+void DefaultWindowCallback() {
+  StartupStep("DefaultWindowCallback");
+  OpenDefaultWindow();
+}
+
+void OpenDefaultWindow() { Window1::Instance(); }
+
+void ReleaseModuleGlobals() {
+  MenuBar1::Release();
+  ResetSharedValues();
+  MenuBar2::Release();
+  fw::RuntimeRegisterAppObject(nullptr);
+}

@@ -1,0 +1,66 @@
+#pragma once
+// Graphics drawn with QPainter on any Qt paint device: a picture or the
+// pages of a print job. Only framework sources see this.
+
+#include "graphics.h"
+
+#include <QFont>
+#include <QPainter>
+
+#include <functional>
+#include <memory>
+
+class QPaintDevice;
+
+namespace fw {
+
+class PainterGraphics : public Graphics {
+public:
+  // Draws on device; nextPage, when given, ends the page and starts the
+  // next one (a printer's newPage). `owner` keeps the device alive.
+  PainterGraphics(QPaintDevice *device, std::function<bool()> nextPage = {},
+                  std::shared_ptr<void> owner = nullptr);
+  ~PainterGraphics() override;
+
+  void SetTextFont(const std::string &font) override;
+  std::string TextFont() const override { return font_; }
+  void SetTextSize(double points) override;
+  double TextSize() const override { return size_; }
+  void SetBold(bool bold) override;
+  bool Bold() const override { return bold_; }
+  void SetForeColor(Color color) override;
+  Color ForeColor() const override { return color_; }
+
+  void DrawString(const std::string &text, double x, double y, double wrapWidth, bool condense) override;
+  void DrawRect(double x, double y, double width, double height) override;
+  void DrawPicture(const Picture *picture, double x, double y, double width, double height, double sourceX,
+                   double sourceY, double sourceWidth, double sourceHeight) override;
+  void NextPage() override;
+
+  double Width() const override;
+  double Height() const override;
+
+  // Ends the painting now; the device can be used after this.
+  void End();
+
+  // The QFont that stands for a font name of the program at a size in
+  // points; "Helvetica", "Courier" and "Arial" go to the installed fonts
+  // that share their metrics.
+  static QFont ResolveFont(const std::string &name, double points, bool bold);
+
+private:
+  void ApplyState();
+  QRectF Device(double x, double y, double w, double h) const;
+
+  std::shared_ptr<void> owner_;
+  QPaintDevice *device_;
+  QPainter painter_;
+  std::function<bool()> nextPage_;
+  double scale_ = 1; // device units per point
+  std::string font_ = "System";
+  double size_ = 12;
+  bool bold_ = false;
+  Color color_{};
+};
+
+} // namespace fw

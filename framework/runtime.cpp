@@ -1,0 +1,104 @@
+#include "runtime.h"
+
+#include "seams.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+
+#include <cstdlib>
+
+namespace fw {
+namespace {
+
+ExceptionHelperFn g_helper = nullptr;
+int g_reports = 0;
+std::string g_lastReport;
+int g_exitStatus = 0;
+bool g_running = false;
+std::unique_ptr<QApplication> g_ownedApp;
+
+int g_argc = 1;
+char g_arg0[] = "pellowin";
+char *g_argv[] = {g_arg0, nullptr};
+
+void Trampoline(void *arg) { (*static_cast<const std::function<void()> *>(arg))(); }
+
+} // namespace
+
+void RuntimeInit() {
+  g_exitStatus = 0;
+  if (!QCoreApplication::instance()) {
+    g_ownedApp = std::make_unique<QApplication>(g_argc, g_argv);
+  }
+  QCoreApplication::setApplicationName(QStringLiteral("Pellowin"));
+  // Closing the last window must not end the loop behind the program's back:
+  // the main window's Close event decides when the application quits.
+  QApplication::setQuitOnLastWindowClosed(false);
+}
+
+int RuntimeExit() {
+  g_helper = nullptr;
+  // Windows closed during the run are waiting to be deleted; let them go
+  // while the application object is still there.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  return g_exitStatus;
+}
+
+void RuntimeSetExceptionHelper(ExceptionHelperFn helper) { g_helper = helper; }
+
+void RuntimeInitExternalClasses() {}
+
+void RuntimeRun() {
+  g_running = true;
+  g_exitStatus = QCoreApplication::exec();
+  g_running = false;
+}
+
+void RuntimeApplicationQuit(int status) {
+  g_exitStatus = status;
+  QCoreApplication::exit(status);
+}
+
+bool RuntimeIsRunning() { return g_running; }
+
+void RuntimeBackgroundTask() {
+  // A long loop calls this thousands of times a second; turning the event
+  // loop that often costs more than the loop itself, so turn it at most
+  // every few milliseconds.
+  static QElapsedTimer since;
+  if (since.isValid() && since.elapsed() < 8) return;
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  since.start();
+}
+
+void RuntimeUnhandledException(const RuntimeException &e) {
+  ++g_reports;
+  g_lastReport = "An exception of class " + e.Name() + " was not handled.";
+  if (*e.what()) g_lastReport += std::string("\n\n") + e.what();
+  CurrentDesktop().MessageBox(g_lastReport);
+}
+
+int UnhandledExceptionCount() { return g_reports; }
+std::string LastUnhandledExceptionText() { return g_lastReport; }
+
+bool Dispatch(const std::function<void()> &handler) {
+  try {
+    if (!g_helper) {
+      handler();
+      return true;
+    }
+    std::exception_ptr escaped = g_helper(&Trampoline, const_cast<std::function<void()> *>(&handler));
+    if (!escaped) return true;
+    std::rethrow_exception(escaped);
+  } catch (const RuntimeException &e) {
+    RuntimeUnhandledException(e);
+  } catch (const std::exception &e) {
+    RuntimeUnhandledException(RuntimeException(std::string("std::exception: ") + e.what()));
+  } catch (...) {
+    RuntimeUnhandledException(RuntimeException("unknown exception"));
+  }
+  return false;
+}
+
+} // namespace fw

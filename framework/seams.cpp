@@ -1,0 +1,64 @@
+#include "seams.h"
+
+#include "graphics.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QUrl>
+
+#include <cstdlib>
+
+namespace fw {
+namespace {
+
+QString ToQt(const std::string &s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+class QtDesktop : public Desktop {
+public:
+  void MessageBox(const std::string &text) override {
+    QMessageBox box(QMessageBox::NoIcon, QCoreApplication::applicationName(), ToQt(text), QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.exec();
+  }
+
+  int ShowMessageDialog(const MessageDialogSpec &) override { return 0; }
+
+  std::optional<std::string> ChooseFileToOpen() override {
+    const QString path = QFileDialog::getOpenFileName(QApplication::activeWindow());
+    if (path.isEmpty()) return std::nullopt;
+    return path.toStdString();
+  }
+
+  std::unique_ptr<Graphics> OpenPrinterDialog() override { return nullptr; }
+
+  void ShowURL(const std::string &url) override {
+    if (url.empty()) return;
+    QDesktopServices::openUrl(QUrl(ToQt(url)));
+  }
+
+  void Beep() override { QApplication::beep(); }
+
+  std::string PreferencesFolder() override {
+    const char *xdg = std::getenv("XDG_CONFIG_HOME");
+    if (xdg && *xdg && QDir::isAbsolutePath(QString::fromLocal8Bit(xdg))) return xdg;
+    return (QDir::homePath() + QStringLiteral("/.config")).toStdString();
+  }
+};
+
+Desktop *g_override = nullptr;
+
+} // namespace
+
+Desktop &RealDesktop() {
+  static QtDesktop real;
+  return real;
+}
+
+Desktop &CurrentDesktop() { return g_override ? *g_override : RealDesktop(); }
+
+void SetDesktop(Desktop *desktop) { g_override = desktop; }
+
+} // namespace fw

@@ -1,0 +1,96 @@
+#include "text.h"
+
+#include <QString>
+
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace fw {
+namespace {
+
+std::u32string Chars(const std::string &s) {
+  return QString::fromUtf8(s.data(), qsizetype(s.size())).toStdU32String();
+}
+
+std::string Utf8(const std::u32string &s) { return QString::fromStdU32String(s).toStdString(); }
+
+} // namespace
+
+int StringLen(const std::string &s) { return int(Chars(s).size()); }
+
+std::string StringMid(const std::string &s, int start, int count) {
+  const std::u32string c = Chars(s);
+  if (start < 1) start = 1;
+  if (count <= 0 || size_t(start) > c.size()) return {};
+  return Utf8(c.substr(size_t(start - 1), size_t(count)));
+}
+
+std::string StringMid(const std::string &s, int start) {
+  return StringMid(s, start, std::numeric_limits<int>::max());
+}
+
+int StringInStr(int start, const std::string &s, const std::string &find) {
+  const std::u32string c = Chars(s), f = Chars(find);
+  if (start < 1) start = 1;
+  if (size_t(start - 1) > c.size()) return 0;
+  const size_t at = c.find(f, size_t(start - 1));
+  return at == std::u32string::npos ? 0 : int(at) + 1;
+}
+
+std::string StringNthField(const std::string &s, const std::string &sep, int n) {
+  if (n < 1 || sep.empty()) return n == 1 ? s : std::string();
+  size_t from = 0;
+  for (int field = 1;; ++field) {
+    const size_t at = s.find(sep, from);
+    if (field == n) return s.substr(from, at == std::string::npos ? std::string::npos : at - from);
+    if (at == std::string::npos) return {};
+    from = at + sep.size();
+  }
+}
+
+std::string StringLCase(const std::string &s) {
+  return QString::fromUtf8(s.data(), qsizetype(s.size())).toLower().toStdString();
+}
+
+int StringCompare(const std::string &a, const std::string &b) {
+  const int r = QString::compare(QString::fromUtf8(a.data(), qsizetype(a.size())),
+                                 QString::fromUtf8(b.data(), qsizetype(b.size())), Qt::CaseInsensitive);
+  return r < 0 ? -1 : (r > 0 ? 1 : 0);
+}
+
+double StringVal(const std::string &s) {
+  size_t i = 0;
+  while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+  const size_t begin = i;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+  size_t digits = 0;
+  while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i, ++digits;
+  if (i < s.size() && s[i] == '.') {
+    ++i;
+    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i, ++digits;
+  }
+  if (digits == 0) return 0;
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    size_t j = i + 1;
+    if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
+    if (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) {
+      while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) ++j;
+      i = j;
+    }
+  }
+  const double v = std::strtod(s.substr(begin, i - begin).c_str(), nullptr);
+  return std::isfinite(v) ? v : (v > 0 ? std::numeric_limits<double>::max() : -std::numeric_limits<double>::max());
+}
+
+int32_t CvtReal64ToSInt32(double d) {
+  if (std::isnan(d)) return 0;
+  if (d >= 2147483647.0) return std::numeric_limits<int32_t>::max();
+  if (d <= -2147483648.0) return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(d);
+}
+
+std::string StringStrInt32(int32_t n) { return std::to_string(n); }
+
+} // namespace fw

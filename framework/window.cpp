@@ -1,0 +1,265 @@
+#include "window_native.h"
+#include "menu_native.h"
+
+#include "controls.h"
+#include "controls_native.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+
+#include <algorithm>
+
+namespace fw {
+namespace {
+
+std::vector<std::shared_ptr<Window>> &Registry() {
+  static std::vector<std::shared_ptr<Window>> live;
+  return live;
+}
+
+int g_busy = 0;
+std::vector<std::weak_ptr<Window>> g_pendingCloses;
+
+QString ToQt(const std::string &s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+void Unregister(Window *w) {
+  auto &live = Registry();
+  live.erase(std::remove_if(live.begin(), live.end(), [w](const auto &p) { return p.get() == w; }), live.end());
+}
+
+PushButton *ButtonWhere(const Window &w, bool (PushButton::*flag)() const) {
+  for (Control *c : w.Controls())
+    if (auto *b = dynamic_cast<PushButton *>(c); b && (b->*flag)() && b->Enabled() && b->Visible()) return b;
+  return nullptr;
+}
+
+} // namespace
+
+void NativeWindowWidget::closeEvent(QCloseEvent *event) {
+  if (owner_) owner_->HandleCloseRequest();
+  if (owner_ && owner_->IsOpen()) {
+    event->ignore();
+  } else {
+    event->accept();
+  }
+}
+
+void NativeWindowWidget::keyPressEvent(QKeyEvent *event) {
+  // The default and cancel buttons answer Return and Escape, as in a dialog.
+  if (owner_ && event->modifiers() == Qt::NoModifier) {
+    PushButton *button = nullptr;
+    if (event->key() == Qt::Key_Escape) button = ButtonWhere(*owner_, &PushButton::Cancel);
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+      button = ButtonWhere(*owner_, &PushButton::Default);
+    if (button) {
+      button->Push();
+      return;
+    }
+  }
+  QMainWindow::keyPressEvent(event);
+}
+
+Window *WindowOfWidget(QWidget *widget) {
+  for (QWidget *w = widget; w; w = w->parentWidget())
+    if (auto *native = dynamic_cast<NativeWindowWidget *>(w)) return native->Owner();
+  return nullptr;
+}
+
+Window::Window(std::string className) : className_(std::move(className)), native_(std::make_unique<Native>()) {
+  native_->widget = new NativeWindowWidget(this);
+  native_->widget->setAttribute(Qt::WA_DeleteOnClose, false);
+  native_->client = new QWidget(native_->widget);
+  native_->widget->setCentralWidget(native_->client);
+}
+
+Window::~Window() {
+  if (native_->widget) {
+    native_->widget->Detach();
+    native_->widget->hide();
+    native_->widget->deleteLater();
+  }
+  // Controls hold widgets that live inside the window's widget; drop ours
+  // first so nothing points at them afterwards.
+  controls_.clear();
+}
+
+void Window::Constructor() {
+  Registry().push_back(shared_from_this());
+  open_ = true;
+  Layout();
+  CreateControls();
+  AddMenuHandlers();
+  ArrangeTabOrder(*this);
+
+  auto *w = native_->widget.data();
+  Qt::WindowFlags flags = native_->dialogFrame ? Qt::Dialog : Qt::Window;
+  flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint;
+  if (native_->closeButton) flags |= Qt::WindowCloseButtonHint;
+  if (native_->minimizeButton) flags |= Qt::WindowMinimizeButtonHint;
+  if (native_->maximizeButton && resizeable_) flags |= Qt::WindowMaximizeButtonHint;
+  w->setWindowFlags(flags);
+  if (resizeable_) {
+    native_->client->setMinimumSize(native_->minWidth, native_->minHeight);
+    native_->client->setMaximumSize(native_->maxWidth, native_->maxHeight);
+  }
+  w->adjustSize();
+  if (!resizeable_) w->setFixedSize(w->sizeHint());
+
+  // Open events: the controls' in creation order, then the window's.
+  auto self = shared_from_this();
+  for (Control *c : Controls()) {
+    if (!open_) return;
+    c->RaiseEvent("Open");
+  }
+  if (!open_) return;
+  Dispatch([this] { Event_Open(); });
+  if (open_ && visible_) Show();
+}
+
+void Window::Show() {
+  if (!open_ || !native_->widget) return;
+  native_->widget->show();
+  native_->widget->raise();
+  native_->widget->activateWindow();
+}
+
+void Window::ShowModal() {
+  if (!open_ || !native_->widget) return;
+  auto self = shared_from_this();
+  native_->widget->setWindowModality(Qt::ApplicationModal);
+  Show();
+  QEventLoop loop;
+  native_->modalLoop = &loop;
+  if (open_) loop.exec();
+}
+
+void Window::Close() {
+  HandleCloseRequest();
+}
+
+void Window::HandleCloseRequest() {
+  if (!open_ || closing_) return;
+  if (BusyScope::Active()) {
+    g_pendingCloses.push_back(weak_from_this());
+    return;
+  }
+  auto self = shared_from_this();
+  closing_ = true;
+  Dispatch([this] { Event_Close(); });
+  FinishClose();
+}
+
+void Window::FinishClose() {
+  open_ = false;
+  if (native_->widget) {
+    native_->widget->hide();
+    native_->widget->setWindowModality(Qt::NonModal);
+  }
+  if (native_->modalLoop) native_->modalLoop->quit();
+  Unregister(this);
+}
+
+int Window::Left() const { return native_->widget ? native_->widget->pos().x() : 0; }
+int Window::Top() const { return native_->widget ? native_->widget->pos().y() : 0; }
+int Window::Width() const { return native_->client->width(); }
+int Window::Height() const { return native_->client->height(); }
+std::string Window::Title() const {
+  return native_->widget ? native_->widget->windowTitle().toStdString() : std::string();
+}
+
+void Window::SetLeft(int left) {
+  if (native_->widget) native_->widget->move(left, native_->widget->pos().y());
+}
+
+void Window::SetTop(int top) {
+  if (native_->widget) native_->widget->move(native_->widget->pos().x(), top);
+}
+
+void Window::SetMenuBar(const std::shared_ptr<MenuBar> &bar) {
+  menuBar_ = bar;
+  if (bar && native_->widget) native_->widget->setMenuBar(RealizeMenuBar(*bar, native_->widget));
+}
+
+void Window::_AddMenuHandler(const std::string &name, std::function<bool()> handler) {
+  menuHandlers_[name] = std::move(handler);
+}
+
+bool Window::HandleMenuCommand(const std::string &name) {
+  auto it = menuHandlers_.find(name);
+  if (it == menuHandlers_.end()) return false;
+  auto self = shared_from_this();
+  bool handled = false;
+  Dispatch([&] { handled = it->second(); });
+  return handled;
+}
+
+void Window::_AddControl(const std::string &name, std::unique_ptr<Control> control) {
+  if (!control) throw NilObjectException("Window._AddControl given no control");
+  control->Attach(*this, name);
+  controls_.push_back(std::move(control));
+}
+
+Control *Window::_ControlByName(const std::string &name) const {
+  for (const auto &c : controls_)
+    if (c->Name() == name) return c.get();
+  return nullptr;
+}
+
+std::vector<Control *> Window::Controls() const {
+  std::vector<Control *> out;
+  for (const auto &c : controls_) out.push_back(c.get());
+  return out;
+}
+
+void Window::SetProperty(const Property &p) {
+  auto *w = native_->widget.data();
+  const std::string &n = p.name;
+  if (n == "Width") native_->client->resize(p.AsInt(), native_->client->height()), native_->client->setFixedWidth(p.AsInt());
+  else if (n == "Height") native_->client->resize(native_->client->width(), p.AsInt()), native_->client->setFixedHeight(p.AsInt());
+  else if (n == "MinWidth") native_->minWidth = p.AsInt();
+  else if (n == "MinHeight") native_->minHeight = p.AsInt();
+  else if (n == "MaxWidth") native_->maxWidth = p.AsInt();
+  else if (n == "MaxHeight") native_->maxHeight = p.AsInt();
+  else if (n == "Title") w->setWindowTitle(ToQt(p.AsString()));
+  else if (n == "Visible") visible_ = p.AsBool();
+  else if (n == "Resizeable") resizeable_ = p.AsBool();
+  else if (n == "CloseButton") native_->closeButton = p.AsBool();
+  else if (n == "MinimizeButton") native_->minimizeButton = p.AsBool();
+  else if (n == "MaximizeButton") native_->maximizeButton = p.AsBool();
+  else if (n == "Frame") native_->dialogFrame = p.AsInt() != 0;
+  else if (n == "Left") SetLeft(p.AsInt());
+  else if (n == "Top") SetTop(p.AsInt());
+  else if (n == "HasBackColor" || n == "BackColor") {
+    // Only a window that asks for its own background gets one.
+  }
+  // Placement, Composite, FullScreen, LiveResize, MenuBarVisible and
+  // MacProcID have nothing to select on this platform.
+}
+
+std::shared_ptr<Window> RuntimeGetImplicitWindow(const std::string &className) {
+  for (const auto &w : Registry())
+    if (w->ClassName() == className && w->IsOpen()) return w;
+  return nullptr;
+}
+
+std::vector<std::shared_ptr<Window>> LiveWindows() { return Registry(); }
+
+BusyScope::BusyScope() { ++g_busy; }
+
+BusyScope::~BusyScope() {
+  if (--g_busy > 0) return;
+  auto pending = std::move(g_pendingCloses);
+  g_pendingCloses.clear();
+  for (auto &weak : pending)
+    if (auto w = weak.lock()) w->Close();
+}
+
+bool BusyScope::Active() { return g_busy > 0; }
+
+} // namespace fw

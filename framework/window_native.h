@@ -1,0 +1,39 @@
+#pragma once
+// Qt side of a window; only framework sources see this.
+
+#include "window.h"
+
+#include <QEventLoop>
+#include <QMainWindow>
+#include <QPointer>
+
+namespace fw {
+
+class NativeWindowWidget : public QMainWindow {
+public:
+  explicit NativeWindowWidget(Window *owner) : owner_(owner) {}
+  void Detach() { owner_ = nullptr; }
+  Window *Owner() const { return owner_; }
+
+protected:
+  void closeEvent(QCloseEvent *event) override;
+  void keyPressEvent(QKeyEvent *event) override;
+
+private:
+  Window *owner_;
+};
+
+struct Window::Native {
+  QPointer<NativeWindowWidget> widget;
+  QWidget *client = nullptr;
+  QPointer<QEventLoop> modalLoop;
+  int minWidth = 0, minHeight = 0, maxWidth = 32000, maxHeight = 32000;
+  bool closeButton = true, minimizeButton = true, maximizeButton = true;
+  bool dialogFrame = false;
+  bool placed = false;
+};
+
+// The program's window behind a native widget, or null.
+Window *WindowOfWidget(QWidget *widget);
+
+} // namespace fw

@@ -1,0 +1,1 @@
+// The help, About, self-test and update windows live here.

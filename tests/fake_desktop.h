@@ -1,0 +1,54 @@
+#pragma once
+// A desktop that answers every outside-world seam from the test: it records
+// messages, URLs and beeps, returns the files and print surfaces the test
+// queued, and keeps preferences in a temporary folder.
+
+#include "framework/seams.h"
+
+#include <QTemporaryDir>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class FakeDesktop : public fw::Desktop {
+public:
+  FakeDesktop() { fw::SetDesktop(this); }
+  ~FakeDesktop() override { fw::SetDesktop(nullptr); }
+
+  void MessageBox(const std::string &text) override {
+    messages.push_back(text);
+    if (onMessage) onMessage(text);
+  }
+  int ShowMessageDialog(const fw::MessageDialogSpec &spec) override {
+    ++dialogs;
+    return answerDialog ? answerDialog(spec) : 0;
+  }
+  std::optional<std::string> ChooseFileToOpen() override {
+    ++openDialogs;
+    if (filesToOpen.empty()) return std::nullopt;
+    auto f = filesToOpen.front();
+    filesToOpen.pop_front();
+    return f;
+  }
+  std::unique_ptr<fw::Graphics> OpenPrinterDialog() override {
+    ++printDialogs;
+    return printSurface ? printSurface() : nullptr;
+  }
+  void ShowURL(const std::string &url) override { urls.push_back(url); }
+  void Beep() override { ++beeps; }
+  std::string PreferencesFolder() override { return prefs.path().toStdString(); }
+
+  std::vector<std::string> messages, urls;
+  std::function<void(const std::string &)> onMessage;
+  std::function<int(const fw::MessageDialogSpec &)> answerDialog;
+  // Queued answers of the open-file dialog; nullopt means Cancel.
+  std::deque<std::optional<std::string>> filesToOpen;
+  // Makes the page surface the print dialog returns; unset means Cancel.
+  std::function<std::unique_ptr<fw::Graphics>()> printSurface;
+  int dialogs = 0, openDialogs = 0, printDialogs = 0, beeps = 0;
+  QTemporaryDir prefs;
+};
