@@ -125,7 +125,9 @@ void Window::Constructor() {
 void Window::Show() {
   if (!open_ || !native_->widget) return;
   native_->widget->show();
-  native_->widget->raise();
+  // The headless platform used by the tests cannot raise a window and
+  // says so on every call.
+  if (QGuiApplication::platformName() != QLatin1String("offscreen")) native_->widget->raise();
   native_->widget->activateWindow();
 }
 

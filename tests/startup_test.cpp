@@ -1,1 +1,117 @@
+#include "fake_desktop.h"
+
+#include "cards/window1.h"
+#include "core/app.h"
+#include "core/menubars.h"
+#include "core/startup.h"
+
+#include "framework/application.h"
+#include "framework/menu_native.h"
+#include "framework/window.h"
+#include "framework/window_native.h"
+
+#include <QTest>
+#include <QTimer>
+
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> g_steps;
+
+class Startup : public ::testing::Test {
+protected:
+  void SetUp() override {
+    g_steps.clear();
+    fw::SetBundleInfo({1, 1, 0, "1.1.0", "1.1.0"});
+    SetStartupObserver([](const char *step) { g_steps.emplace_back(step); });
+  }
+  void TearDown() override { SetStartupObserver(nullptr); }
+
+  // Runs the whole program; `whileRunning` runs once the event loop is up.
+  int Run(std::function<void()> whileRunning, int argc = 0, char **argv = nullptr) {
+    QTimer::singleShot(0, [&] {
+      ASSERT_NE(Window1::Instance(), nullptr);
+      whileRunning();
+    });
+    // Should the program fail to quit, end the loop so the test fails
+    // instead of hanging.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    guard.start(20000);
+    return RunProgram(argc, argv, nullptr);
+  }
+
+  FakeDesktop desktop;
+};
+
+} // namespace
+
+TEST_F(Startup, StepsRunInTheirOrderAndTheSettingsComeBeforeTheMainWindow) {
+  const int status = Run([] {
+    g_steps.emplace_back("(event loop)");
+    fw::NotNil(MenuBar1::Instance()->_Lookup("FileQuit"))->Trigger();
+  });
+  EXPECT_EQ(status, 0);
+  const std::vector<std::string> expected = {
+      "RuntimeInit", "DefineAllClasses", "RuntimeSetExceptionHelper", "RuntimeInitExternalClasses",
+      "CreateAppObject", "RuntimeRegisterAppObject", "App.AddMenuHandlers", "RunFrameworkInitialization",
+      "App.Event_Open", "DefaultWindowCallback", "RuntimeRun", "(event loop)", "ReleaseModuleGlobals",
+      "RuntimeExit",
+  };
+  EXPECT_EQ(g_steps, expected);
+  EXPECT_EQ(App::Instance(), nullptr) << "the application object is released at exit";
+}
+
+TEST_F(Startup, TheApplicationAndTheMainWindowShareOneMenuBar) {
+  const int status = Run([] {
+    auto window = Window1::Instance();
+    EXPECT_EQ(window->GetMenuBar(), App::Instance()->GetMenuBar());
+    EXPECT_EQ(window->GetMenuBar(), MenuBar1::Instance());
+    UntitledItem2::Instance()->SetChecked(true);
+    EXPECT_TRUE(window->UntitledItem2()->Checked());
+    window->PrintFormatA4()->SetChecked(true);
+    EXPECT_TRUE(PrintFormatA4::Instance()->Checked());
+    window->Close();
+  });
+  EXPECT_EQ(status, 0);
+}
+
+TEST_F(Startup, QuitsWithStatusZeroThroughEveryRoad) {
+  struct Road {
+    const char *name;
+    std::function<void()> quit;
+  };
+  const std::vector<Road> roads = {
+      {"File > Quit", [] { MenuBar1::Instance()->_Lookup("FileQuit")->native().Action()->trigger(); }},
+      {"close box", [] { Window1::Instance()->native().widget->close(); }},
+      {"Ctrl+Q", [] {
+         auto *widget = Window1::Instance()->native().widget.data();
+         widget->activateWindow();
+         ASSERT_TRUE(QTest::qWaitForWindowActive(widget));
+         QTest::keyClick(widget, Qt::Key_Q, Qt::ControlModifier);
+       }},
+  };
+  for (const Road &road : roads) {
+    SCOPED_TRACE(road.name);
+    bool closedDuringLoop = false;
+    const int status = Run([&] {
+      road.quit();
+      closedDuringLoop = fw::RuntimeGetImplicitWindow(Window1::kClassName) == nullptr;
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(closedDuringLoop) << "the main window closes (and raises Close) before the loop ends";
+  }
+}
+
+TEST_F(Startup, ArgumentsAreNotRead) {
+  char a0[] = "pellowin", a1[] = "--help", a2[] = "-platform", a3[] = "nonsense";
+  char *argv[] = {a0, a1, a2, a3, nullptr};
+  const int status = Run([] { Window1::Instance()->Close(); }, 4, argv);
+  EXPECT_EQ(status, 0);
+}
