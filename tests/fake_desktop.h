@@ -3,6 +3,7 @@
 // messages, URLs and beeps, returns the files and print surfaces the test
 // queued, and keeps preferences in a temporary folder.
 
+#include "framework/graphics.h"
 #include "framework/seams.h"
 
 #include <QTemporaryDir>
