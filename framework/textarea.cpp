@@ -100,7 +100,7 @@ void TextArea::ApplyLineSpacing() {
   QTextBlockFormat f;
   f.setLineHeight(lineSpacing_ * 100, QTextBlockFormat::ProportionalHeight);
   all.mergeBlockFormat(f);
-  // Formatting is no edit: the caret and the scroll position stay put.
+  // Spacing is no change to the text itself.
   e->document()->setModified(false);
 }
 
@@ -130,8 +130,9 @@ bool TextArea::SetOwnProperty(const Property &p) {
     e->setPalette(pal);
   } else if (n == "Multiline" || n == "Styled" || n == "UseFocusRing" || n == "HideSelection" ||
              n == "LimitText" || n == "Format" || n == "Mask" || n == "AutomaticallyCheckSpelling") {
-    // The text is always plain and multi-line here; the rest has nothing
-    // to select on this platform.
+    // The text is always plain and multi-line here. No length limit is
+    // kept: the program's one text area is read-only. The rest has
+    // nothing to select on this platform.
   } else return false;
   return true;
 }
