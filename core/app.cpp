@@ -3,6 +3,11 @@
 #include "core/globals.h"
 #include "core/startup.h"
 
+#include "help/aboutbox.h"
+#include "help/helpwindow.h"
+#include "help/printhelp.h"
+#include "help/selftest.h"
+
 #include "framework/runtime.h"
 #include "framework/text.h"
 
@@ -90,10 +95,25 @@ void App::AddMenuHandlers() {
   }
 }
 
-bool App::_CheckforUpdateCheckNow_Action() { return false; }
-bool App::_HelpShow_Action() { return false; }
-bool App::_HelpAbout_Action() { return false; }
-bool App::_FilePrintHelp_Action() { return true; }
+bool App::_CheckforUpdateCheckNow_Action() {
+  fw::NotNil(selfTest::Instance(), "no self-test window")->Show();
+  return false;
+}
+
+bool App::_HelpShow_Action() {
+  fw::NotNil(Help::Instance(), "no help window")->Show();
+  return false;
+}
+
+bool App::_HelpAbout_Action() {
+  fw::NotNil(AboutBox::Instance(), "no About box")->Show();
+  return false;
+}
+
+bool App::_FilePrintHelp_Action() {
+  PrintHelpText();
+  return true;
+}
 
 bool App::_PrintBatchSizeSheet_Action() { return ChooseBatchSize(1); }
 bool App::_PrintBatchSizeSheets_Action() { return ChooseBatchSize(5); }

@@ -100,6 +100,18 @@ int Control::Width() const { return native_->widget ? native_->widget->width() :
 int Control::Height() const { return native_->widget ? native_->widget->height() : 0; }
 bool Control::Enabled() const { return native_->widget ? native_->widget->isEnabled() : true; }
 
+void Control::SetVisible(bool visible) {
+  visible_ = visible;
+  if (QWidget *w = native_->widget) w->setVisible(visible);
+}
+
+void Control::Refresh(bool immediately) {
+  QWidget *w = native_->widget;
+  if (!w) return;
+  if (immediately) w->repaint();
+  else w->update();
+}
+
 void Control::SetTextSize(float points) {
   textSize_ = points;
   ApplyFont();

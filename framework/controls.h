@@ -26,6 +26,9 @@ public:
 
   // Runs once right after the object is made, before it is registered.
   virtual void Constructor() {}
+  // Called when the owning window closes; a control with work under way
+  // (a network request) lets go of it here.
+  virtual void OwnerClosed() {}
 
   const std::string &Name() const { return name_; }
   Window *Owner() const { return owner_; }
@@ -43,6 +46,10 @@ public:
   int Height() const;
   bool Enabled() const;
   bool Visible() const { return visible_; }
+  void SetVisible(bool visible);
+  // Redraws the control: at once when `immediately`, else with the next
+  // paint.
+  void Refresh(bool immediately = true);
   int TabIndex() const { return tabIndex_; }
   bool TabStop() const { return tabStop_; }
   const std::string &InitialParent() const { return initialParent_; }

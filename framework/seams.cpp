@@ -1,12 +1,15 @@
 #include "seams.h"
 
+#include "dialogs.h"
 #include "graphics.h"
 
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QUrl>
 
 #include <cstdlib>
@@ -16,15 +19,61 @@ namespace {
 
 QString ToQt(const std::string &s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
+QMessageBox::Icon IconFor(int icon) {
+  switch (icon) {
+  case MessageDialogSpec::kIconNote: return QMessageBox::Information;
+  case MessageDialogSpec::kIconCaution: return QMessageBox::Warning;
+  case MessageDialogSpec::kIconStop: return QMessageBox::Critical;
+  case MessageDialogSpec::kIconQuestion: return QMessageBox::Question;
+  default: return QMessageBox::NoIcon;
+  }
+}
+
+// The explanation may come from a server: it must show as the characters it
+// is, never as markup. QMessageBox guesses the format of its informative
+// text, so the label is told outright.
+void SetPlainInformativeText(QMessageBox &box, const QString &text) {
+  box.setInformativeText(text);
+  if (auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel"))) {
+    label->setTextFormat(Qt::PlainText);
+    label->setOpenExternalLinks(false);
+  } else {
+    box.setInformativeText(Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal));
+  }
+}
+
 class QtDesktop : public Desktop {
 public:
   void MessageBox(const std::string &text) override {
-    QMessageBox box(QMessageBox::NoIcon, QCoreApplication::applicationName(), ToQt(text), QMessageBox::Ok,
+    QMessageBox box(QMessageBox::NoIcon, QCoreApplication::applicationName(), QString(), QMessageBox::Ok,
                     QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    box.setText(ToQt(text));
     box.exec();
   }
 
-  int ShowMessageDialog(const MessageDialogSpec &) override { return 0; }
+  int ShowMessageDialog(const MessageDialogSpec &spec) override {
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(spec.Title.empty() ? QCoreApplication::applicationName() : ToQt(spec.Title));
+    box.setIcon(IconFor(spec.Icon));
+    box.setTextFormat(Qt::PlainText);
+    box.setText(ToQt(spec.Message));
+    if (!spec.Explanation.empty()) SetPlainInformativeText(box, ToQt(spec.Explanation));
+    auto add = [&box](const MessageDialogButton &b, QMessageBox::ButtonRole role) -> QPushButton * {
+      return b.Visible ? box.addButton(ToQt(b.Caption), role) : nullptr;
+    };
+    QPushButton *action = add(spec.ActionButton, QMessageBox::AcceptRole);
+    QPushButton *alternate = add(spec.AlternateActionButton, QMessageBox::ActionRole);
+    QPushButton *cancel = add(spec.CancelButton, QMessageBox::RejectRole);
+    if (action) box.setDefaultButton(action);
+    if (cancel) box.setEscapeButton(cancel);
+    box.exec();
+    QAbstractButton *clicked = box.clickedButton();
+    if (clicked && clicked == alternate) return MessageDialogSpec::kAlternate;
+    if (clicked && clicked == action) return MessageDialogSpec::kAction;
+    // Escape or the close box: the cancel button's answer where there is one.
+    return cancel ? MessageDialogSpec::kCancel : MessageDialogSpec::kAction;
+  }
 
   std::optional<std::string> ChooseFileToOpen() override {
     const QString path = QFileDialog::getOpenFileName(QApplication::activeWindow());

@@ -11,7 +11,7 @@
 namespace fw {
 
 class Graphics;
-struct MessageDialogSpec;
+struct MessageDialogSpec; // dialogs.h
 
 class Desktop {
 public:

@@ -164,6 +164,7 @@ void Window::FinishClose() {
     native_->widget->setWindowModality(Qt::NonModal);
   }
   if (native_->modalLoop) native_->modalLoop->quit();
+  for (const auto &c : controls_) c->OwnerClosed();
   Unregister(this);
 }
 

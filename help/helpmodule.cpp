@@ -1,1 +1,0 @@
-// The help, About, self-test and update windows live here.

@@ -1,0 +1,292 @@
+// The update check, end to end: the self-test window's button, the update
+// window, and a real HTTP server on 127.0.0.1 serving the version file.
+#include "help_fixture.h"
+#include "local_http_server.h"
+
+#include "help/selftest.h"
+#include "help/updatewindow.h"
+
+#include "framework/dialogs.h"
+
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// ---- Reading an element --------------------------------------------------
+
+struct ElementCase {
+  const char *name;
+  std::string source;
+  std::string value;
+};
+void PrintTo(const ElementCase &c, std::ostream *os) { *os << c.name; }
+
+
+class ReturnValueTest : public ::testing::TestWithParam<ElementCase> {};
+
+TEST_P(ReturnValueTest, IsTheTextBetweenTheFirstOpeningTagAndTheNextClosingTag) {
+  EXPECT_EQ(updateWindow::returnValue(GetParam().source, "Free"), GetParam().value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Elements, ReturnValueTest,
+    ::testing::Values(ElementCase{"Plain", "<Free>Yes</Free>", "Yes"},
+                      ElementCase{"InsideOtherText", "x <a><Free>No</Free></a> y", "No"},
+                      ElementCase{"FirstOpeningTagCounts", "<Free>1</Free><Free>2</Free>", "1"},
+                      ElementCase{"ClosingTagBeforeIsPassedOver", "</Free> <Free>Yes</Free>", "Yes"},
+                      ElementCase{"BlanksAndLineEndsKept", "<Free> Y\r\ne s\n</Free>", " Y\r\ne s\n"},
+                      ElementCase{"Empty", "<Free></Free>", ""},
+                      ElementCase{"NotAnXmlParser", "<Free><b>&amp;</Free>", "<b>&amp;"},
+                      ElementCase{"CharactersNotBytes", "\xC3\xA9<Free>\xE2\x82\xAC!</Free>", "\xE2\x82\xAC!"},
+                      ElementCase{"MissingClosingTag", "<Free>Yes", ""},
+                      ElementCase{"ClosingTagOnlyBefore", "</Free><Free>Yes", ""},
+                      ElementCase{"MissingOpeningTag", "0123456789</Free>", ""},
+                      ElementCase{"OtherCase", "<free>Yes</free>", ""}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(UpdateWindowTags, AreBuiltFromTheName) {
+  EXPECT_EQ(updateWindow::startTag("CurrentVersion"), "<CurrentVersion>");
+  EXPECT_EQ(updateWindow::endTag("CurrentVersion"), "</CurrentVersion>");
+}
+
+// ---- The check against a server ------------------------------------------
+
+std::string Ok(const std::string &body) { return "HTTP/1.0 200 OK\r\nContent-Type: text/xml\r\n\r\n" + body; }
+
+std::string Offer(const std::string &version, const std::string &running, bool free) {
+  return "Version " + version + " is now available. (You are using version " + running + ".) " +
+         (free ? "This is a free upgrade. Would you like to automatically download this update (using your web browser)?"
+               : "This is a paid upgrade. Would you like to automatically download the trial version (using your web "
+                 "browser)?");
+}
+
+const char *const kCurrentMessage = "You are using the current version. No update is available.";
+
+class UpdateCheck : public HelpFixture {
+protected:
+  void SetUp() override {
+    HelpFixture::SetUp();
+    SetUpdateHost(server.HostPort());
+    desktop.onMessage = [this](const std::string &) { Snapshot(); };
+    desktop.answerDialog = [this](const fw::MessageDialogSpec &spec) {
+      Snapshot();
+      offered = spec;
+      return answer ? answer() : fw::MessageDialogSpec::kCancel;
+    };
+  }
+
+  static std::shared_ptr<updateWindow> LiveUpdateWindow() {
+    return std::dynamic_pointer_cast<updateWindow>(fw::RuntimeGetImplicitWindow(updateWindow::kClassName));
+  }
+
+  // What the update window shows at the moment a message or dialog comes up.
+  void Snapshot() {
+    auto w = LiveUpdateWindow();
+    ASSERT_TRUE(w);
+    status = w->StaticText1()->Text();
+    barVisible = w->ProgressBar1()->Visible();
+  }
+
+  // Presses "Check for Updates" and returns once the update window is gone;
+  // a check that never ends is closed after a while and fails the test.
+  void RunCheck() {
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] {
+      ADD_FAILURE() << "the update check did not end";
+      if (auto w = LiveUpdateWindow()) w->Close();
+    });
+    watchdog.start(15000);
+    selfTest::Instance()->PushButton1()->Push();
+    EXPECT_EQ(LiveCount(updateWindow::kClassName), 0);
+    EXPECT_EQ(LiveCount(selfTest::kClassName), 0);
+  }
+
+  LocalHttpServer server;
+  std::function<int()> answer;
+  std::optional<fw::MessageDialogSpec> offered;
+  std::string status;
+  bool barVisible = true;
+};
+
+enum class Outcome { Current, Upgrade, Silent };
+
+struct VersionCase {
+  const char *name;
+  std::string reply;
+  int bug; // the running version is 1.1.bug
+  Outcome outcome;
+  std::string offer = {};
+void PrintTo(const VersionCase &c, std::ostream *os) { *os << c.name; }
+
+  std::string explanation = {};
+};
+
+class VersionFile : public UpdateCheck, public ::testing::WithParamInterface<VersionCase> {};
+
+TEST_P(VersionFile, LeadsToItsOutcome) {
+  const VersionCase &c = GetParam();
+  SetVersion(1, 1, c.bug);
+  server.reply = c.reply;
+  RunCheck();
+  EXPECT_EQ(server.requests, 1);
+  EXPECT_EQ(desktop.beeps, 0);
+  EXPECT_TRUE(desktop.urls.empty());
+  switch (c.outcome) {
+  case Outcome::Current:
+    EXPECT_EQ(desktop.messages, std::vector<std::string>{kCurrentMessage});
+    EXPECT_EQ(status, "This version is current.");
+    EXPECT_FALSE(barVisible);
+    EXPECT_EQ(desktop.dialogs, 0);
+    break;
+  case Outcome::Upgrade:
+    EXPECT_TRUE(desktop.messages.empty());
+    ASSERT_EQ(desktop.dialogs, 1);
+    EXPECT_EQ(offered->Title, "New version available!");
+    EXPECT_EQ(offered->Message, c.offer);
+    EXPECT_EQ(offered->Explanation, c.explanation);
+    EXPECT_EQ(offered->Icon, 3);
+    EXPECT_TRUE(offered->ActionButton.Visible);
+    EXPECT_TRUE(offered->CancelButton.Visible);
+    EXPECT_TRUE(offered->AlternateActionButton.Visible);
+    EXPECT_EQ(offered->AlternateActionButton.Caption, "Go to Website");
+    EXPECT_EQ(status, "Checking for update...");
+    EXPECT_FALSE(barVisible);
+    break;
+  case Outcome::Silent:
+    EXPECT_TRUE(desktop.messages.empty());
+    EXPECT_EQ(desktop.dialogs, 0);
+    break;
+  }
+}
+
+const std::string kV110 = "<CurrentVersion>1.1.0</CurrentVersion>";
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, VersionFile,
+    ::testing::Values(
+        VersionCase{"SameVersion", Ok(kV110), 0, Outcome::Current},
+        VersionCase{"TwoFieldsAgainstZeroBug", Ok("<CurrentVersion>1.1</CurrentVersion>"), 0, Outcome::Current},
+        VersionCase{"TwoFieldsAgainstBug2", Ok("<CurrentVersion>1.1</CurrentVersion>"), 2, Outcome::Upgrade,
+                    Offer("1.1", "1.1.2", false)},
+        VersionCase{"FourthFieldIgnored", Ok("<CurrentVersion>1.1.0.9</CurrentVersion>"), 0, Outcome::Current},
+        VersionCase{"OlderVersionStillOffered", Ok("<CurrentVersion>1.0.7</CurrentVersion>"), 0, Outcome::Upgrade,
+                    Offer("1.0.7", "1.1.0", false)},
+        VersionCase{"FreeYes",
+                    Ok("<CurrentVersion>1.2.0</CurrentVersion><Description>Faster.</Description><Free>Yes</Free>"), 0,
+                    Outcome::Upgrade, Offer("1.2.0", "1.1.0", true), "Faster."},
+        VersionCase{"FreeIgnoresCase", Ok("<CurrentVersion>1.2.0</CurrentVersion><Free>yES</Free>"), 0,
+                    Outcome::Upgrade, Offer("1.2.0", "1.1.0", true)},
+        VersionCase{"FreeNo", Ok("<CurrentVersion>1.2.0</CurrentVersion><Free>No</Free>"), 0, Outcome::Upgrade,
+                    Offer("1.2.0", "1.1.0", false)},
+        VersionCase{"FreeMissing", Ok("<CurrentVersion>1.2.0</CurrentVersion>"), 0, Outcome::Upgrade,
+                    Offer("1.2.0", "1.1.0", false)},
+        VersionCase{"AnyOrderInsideOtherText",
+                    Ok("<?xml?><r>x<Free>Yes</Free> y <Description>New cards.</Description>\n"
+                       "z<CurrentVersion>2.0.0</CurrentVersion></r>"),
+                    0, Outcome::Upgrade, Offer("2.0.0", "1.1.0", true), "New cards."},
+        VersionCase{"ClosingTagBeforeOpening", Ok("</CurrentVersion>" + kV110), 0, Outcome::Current},
+        VersionCase{"MissingClosingTag", Ok("<CurrentVersion>1.1.0<Description>d</Description>"), 0,
+                    Outcome::Upgrade, Offer("", "1.1.0", false), "d"},
+        VersionCase{"DescriptionKeepsItsLineEndsAndMarkup",
+                    Ok("<CurrentVersion>1.3.0</CurrentVersion><Description>\n  <b>One</b>\r\n  &amp; two\n"
+                       "</Description>"),
+                    0, Outcome::Upgrade, Offer("1.3.0", "1.1.0", false), "\n  <b>One</b>\r\n  &amp; two\n"},
+        VersionCase{"NotFoundPageReadAsVersionFile",
+                    "HTTP/1.0 404 Not Found\r\nContent-Type: text/html\r\n\r\n<html><body>Not Found</body></html>", 0,
+                    Outcome::Upgrade, Offer("", "1.1.0", false)},
+        VersionCase{"EmptyBody", Ok(""), 0, Outcome::Silent},
+        VersionCase{"NoReplyAtAll", "", 0, Outcome::Silent}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(UpdateCheck, SendsExactlyTheRequestForTheVersionFile) {
+  server.reply = Ok(kV110);
+  RunCheck();
+  EXPECT_EQ(server.request, "GET /Updates/pellowin.xml HTTP/1.0\r\n"
+                            "Accept: */*\r\n"
+                            "Accept-Language: en\r\n"
+                            "Host: " + server.HostPort() + "\r\n"
+                            "\r\n");
+}
+
+TEST_F(UpdateCheck, WhileWaitingItShowsTheBusyBarAndCancelDropsTheRequest) {
+  server.mode = LocalHttpServer::Mode::Silent;
+  bool busy = false, selfTestGone = false;
+  server.onRequest = [&] {
+    auto w = LiveUpdateWindow();
+    ASSERT_TRUE(w);
+    busy = w->ProgressBar1()->Maximum() == 0 && w->ProgressBar1()->Visible();
+    status = w->StaticText1()->Text();
+    selfTestGone = LiveCount(selfTest::kClassName) == 0;
+    w->PushButton1()->Push();
+  };
+  RunCheck();
+  EXPECT_TRUE(busy);
+  EXPECT_TRUE(selfTestGone);
+  EXPECT_EQ(status, "Checking for update...");
+  QTRY_VERIFY_WITH_TIMEOUT(server.clientGone, 5000);
+  EXPECT_TRUE(desktop.messages.empty());
+  EXPECT_EQ(desktop.dialogs, 0);
+  EXPECT_EQ(desktop.beeps, 0);
+}
+
+TEST_F(UpdateCheck, NoConnectionBeepsAndReportsTheCode) {
+  SetUpdateHost("127.0.0.1:" + std::to_string(LocalHttpServer::ClosedPort()));
+  RunCheck();
+  EXPECT_EQ(desktop.beeps, 1);
+  EXPECT_EQ(desktop.messages,
+            std::vector<std::string>{"There was a communication error with the website. Please try again later. (Code: " +
+                                     std::to_string(fw::HTTPSocket::kErrorConnectionRefused) + ")"});
+  EXPECT_EQ(desktop.dialogs, 0);
+}
+
+TEST_F(UpdateCheck, GoToWebsiteOpensTheSiteAndLeavesTheWindowOpen) {
+  server.reply = Ok("<CurrentVersion>1.2.0</CurrentVersion>");
+  bool openAfterwards = false;
+  answer = [&] {
+    // Looked at once the dialog is over, then closed with "Cancel".
+    QTimer::singleShot(20, [&] {
+      auto w = LiveUpdateWindow();
+      if (!w) return;
+      openAfterwards = true;
+      status = w->StaticText1()->Text();
+      barVisible = w->ProgressBar1()->Visible();
+      w->PushButton1()->Push();
+    });
+    return fw::MessageDialogSpec::kAlternate;
+  };
+  RunCheck();
+  EXPECT_TRUE(openAfterwards);
+  EXPECT_EQ(status, "Checking for update...");
+  EXPECT_FALSE(barVisible);
+  EXPECT_EQ(desktop.urls, std::vector<std::string>{"http://" + server.HostPort()});
+  EXPECT_TRUE(desktop.messages.empty());
+}
+
+TEST_F(UpdateCheck, TheActionButtonHandsOverTheEmptyDownloadAddressAndCloses) {
+  server.reply = Ok("<CurrentVersion>1.2.0</CurrentVersion><Free>Yes</Free>");
+  answer = [] { return fw::MessageDialogSpec::kAction; };
+  RunCheck();
+  EXPECT_EQ(desktop.dialogs, 1);
+  EXPECT_EQ(desktop.urls, std::vector<std::string>{""});
+}
+
+TEST_F(UpdateCheck, AReplyFarOverTheBoundIsReadOnlyUpToIt) {
+  // The version file comes first, then bytes without end.
+  server.mode = LocalHttpServer::Mode::Endless;
+  server.reply = Ok(kV110);
+  RunCheck();
+  EXPECT_EQ(desktop.messages, std::vector<std::string>{kCurrentMessage});
+  EXPECT_GT(server.streamed, qint64(fw::kMaxHTTPReplyBytes));
+}
+
+TEST_F(UpdateCheck, EachPressMakesANewWindowAndANewRequest) {
+  server.reply = Ok(kV110);
+  RunCheck();
+  RunCheck();
+  EXPECT_EQ(server.requests, 2);
+  EXPECT_EQ(desktop.messages.size(), 2u);
+}
+
+} // namespace
