@@ -3,6 +3,7 @@
 #include "core/globals.h"
 #include "core/startup.h"
 
+#include "cards/printcards.h"
 #include "help/aboutbox.h"
 #include "help/helpwindow.h"
 #include "help/printhelp.h"
@@ -122,7 +123,13 @@ bool App::_UntitledItem2_Action() { return ChooseBatchSize(20); }
 bool App::_UntitledItem3_Action() { return ChooseBatchSize(50); }
 bool App::_UntitledItem4_Action() { return ChooseBatchSize(100); }
 
-bool App::_FilePrintBatch_Action() { return true; }
+bool App::_FilePrintBatch_Action() {
+  if (fw::StringEquals(MyPrintFormat, "US Letter"))
+    PrintCardsUSLetter();
+  else
+    PrintCardsA4();
+  return true;
+}
 
 bool App::_PrintFormatUSLetter_Action() {
   MyPrintFormat = "US Letter";

@@ -4,6 +4,7 @@
 
 #include "graphics.h"
 
+#include <QColor>
 #include <QFont>
 #include <QPainter>
 
@@ -11,6 +12,7 @@
 #include <memory>
 
 class QPaintDevice;
+class QPrinter;
 
 namespace fw {
 
@@ -18,6 +20,8 @@ class PainterGraphics : public Graphics {
 public:
   // Draws on device; nextPage, when given, ends the page and starts the
   // next one (a printer's newPage). `owner` keeps the device alive.
+  // Painting begins with the first drawing: a print job on which nothing
+  // is ever drawn sends no page to the printer.
   PainterGraphics(QPaintDevice *device, std::function<bool()> nextPage = {},
                   std::shared_ptr<void> owner = nullptr);
   ~PainterGraphics() override;
@@ -40,7 +44,8 @@ public:
   double Width() const override;
   double Height() const override;
 
-  // Ends the painting now; the device can be used after this.
+  // Ends the painting now; the device can be used after this. For a print
+  // job this is the end of the job.
   void End();
 
   // The QFont that stands for a font name of the program at a size in
@@ -49,12 +54,18 @@ public:
   static QFont ResolveFont(const std::string &name, double points, bool bold);
 
 private:
+  // Begins painting unless it has begun; false when the device refuses.
+  bool Begin();
   void ApplyState();
+  void ApplyFont();
+  void ApplyPen();
+  QColor PenColor() const;
   QRectF Device(double x, double y, double w, double h) const;
 
   std::shared_ptr<void> owner_;
   QPaintDevice *device_;
   QPainter painter_;
+  bool begun_ = false;
   std::function<bool()> nextPage_;
   double scale_ = 1; // device units per point
   std::string font_ = "System";
@@ -62,5 +73,9 @@ private:
   bool bold_ = false;
   Color color_{};
 };
+
+// The first page of the print job that printer stands for; the job ends
+// when the surface is released.
+std::unique_ptr<Graphics> NewPrinterGraphics(std::shared_ptr<QPrinter> printer);
 
 } // namespace fw
