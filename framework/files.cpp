@@ -62,6 +62,8 @@ struct TextInputStream::Native {
 
 struct TextOutputStream::Native {
   QSaveFile file;
+  qint64 written = 0; // bytes handed to the file
+  bool failed = false;
 };
 
 // ---- FolderItem ----------------------------------------------------------
@@ -90,7 +92,8 @@ std::shared_ptr<TextInputStream> FolderItem::OpenAsTextFile() const {
 std::shared_ptr<TextOutputStream> FolderItem::CreateTextFile() const {
   std::shared_ptr<TextOutputStream> stream(new TextOutputStream());
   stream->native_->file.setFileName(ToQt(path_));
-  if (!stream->native_->file.open(QIODevice::WriteOnly)) return nullptr;
+  // Unbuffered, so a write that the disk takes only in part shows at once.
+  if (!stream->native_->file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return nullptr;
   return stream;
 }
 
@@ -160,14 +163,25 @@ TextOutputStream::~TextOutputStream() {
 }
 
 void TextOutputStream::WriteLine(const std::string &text) {
-  if (!native_->file.isOpen()) return;
-  native_->file.write(text.data(), qint64(text.size()));
-  native_->file.write("\n", 1);
+  Native &n = *native_;
+  if (!n.file.isOpen() || n.failed) return;
+  QByteArray line(text.data(), qsizetype(text.size()));
+  line.append('\n');
+  if (n.file.write(line) != line.size()) n.failed = true;
+  n.written += line.size();
 }
 
 bool TextOutputStream::Close() {
-  if (!native_->file.isOpen()) return false;
-  return native_->file.commit();
+  Native &n = *native_;
+  if (!n.file.isOpen()) return false;
+  // A full disk can take part of a write and report no error; only a file
+  // of the full length may replace the old one.
+  if (n.failed || !n.file.flush() || n.file.size() != n.written) {
+    n.file.cancelWriting();
+    n.file.commit(); // removes the temporary file
+    return false;
+  }
+  return n.file.commit();
 }
 
 } // namespace fw

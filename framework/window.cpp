@@ -164,8 +164,12 @@ void Window::Constructor() {
 
 void Window::Show() {
   if (!open_ || !native_->widget) return;
-  if (std::exchange(native_->keepOnScreen, false)) KeepOnScreen(native_->widget);
+  const bool check = std::exchange(native_->keepOnScreen, false);
+  if (check) KeepOnScreen(native_->widget);
   native_->widget->show();
+  // Showing lays the window out and may give it a frame, which can make it
+  // larger than it was when checked.
+  if (check) KeepOnScreen(native_->widget);
   native_->widget->raise();
   native_->widget->activateWindow();
 }
