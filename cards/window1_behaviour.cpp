@@ -64,7 +64,10 @@ void Window1::MyGetJPG_Action(fw::PushButton &) {
   auto file = dialog.ShowModal();
   if (!file) return;
   // A file that is no picture leaves the source empty but keeps the copy
-  // the cards and the preview already show.
+  // the cards and the preview already show. The old source goes first,
+  // since it is replaced either way: a large photograph is then never held
+  // twice.
+  FSImageSource.reset();
   FSImageSource = fw::Picture::Open(file->NativePath());
   if (!FSImageSource) return;
   FSImage = fw::NotNil(fw::Picture::New(kFreeSquare, kFreeSquare, 32), "no picture for the free square");

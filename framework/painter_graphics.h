@@ -5,6 +5,7 @@
 #include "graphics.h"
 
 #include <QFont>
+#include <QImage>
 #include <QPainter>
 
 #include <functional>
@@ -50,6 +51,7 @@ public:
 
 private:
   void ApplyState();
+  bool DrawShrunk(const QImage &image, const QRectF &target, const QRectF &source);
   QRectF Device(double x, double y, double w, double h) const;
 
   std::shared_ptr<void> owner_;
