@@ -99,6 +99,7 @@ bool ReadDirectives(const std::shared_ptr<fw::FolderItem> &file) {
   if (!file) return false;
   auto stream = file->OpenAsTextFile();
   if (!stream) return false;
+  if (Directives.empty()) InitDirectives(); // records start at index 1
   size_t bytes = 0;
   for (int lines = 0; lines < kMaxLines && bytes <= kMaxBytes; ++lines) {
     if (stream->Eof()) break;
