@@ -1,5 +1,63 @@
 #include "printcards.h"
 
-// The sheet layouts are not drawn yet.
-void PrintCardsUSLetter() {}
-void PrintCardsA4() {}
+#include "sheetlayout.h"
+
+#include "core/globals.h"
+
+#include "framework/intlist.h"
+#include "framework/runtime.h"
+#include "framework/seams.h"
+#include "framework/window.h"
+
+#include <memory>
+
+namespace {
+
+bool g_printing = false;
+
+// Marks a run under way for as long as it lasts, however it ends.
+class RunGuard {
+public:
+  RunGuard() { g_printing = true; }
+  ~RunGuard() { g_printing = false; }
+  RunGuard(const RunGuard &) = delete;
+  RunGuard &operator=(const RunGuard &) = delete;
+};
+
+void PrintSheets(void (*drawSheet)(fw::Graphics &, fw::IntegerList &)) {
+  // The run yields to the event loop as it goes. Only one run may be under
+  // way: a second one would share the print dialog and the job.
+  if (g_printing) return;
+  RunGuard guard;
+  // No window closes under a run; a close asked for meanwhile happens
+  // once the job has ended.
+  fw::BusyScope busy;
+
+  std::unique_ptr<fw::Graphics> page = fw::CurrentDesktop().OpenPrinterDialog();
+  bool drewSheet = false;
+  if (page) {
+    fw::IntegerList numbers(14);
+    for (int32_t i = 1; PrintBatchSize >= i; ++i) {
+      drawSheet(*page, numbers);
+      drewSheet = true;
+      if (TestDrive) {
+        TestDrive = false;
+        break;
+      }
+      if (i == PrintBatchSize) break;
+      page->NextPage();
+      fw::RuntimeBackgroundTask();
+    }
+  }
+  // A test print that printed nothing must not turn the next batch into a
+  // single sheet.
+  if (!drewSheet) TestDrive = false;
+  // Releasing the page ends the print job.
+  page.reset();
+}
+
+} // namespace
+
+void PrintCardsUSLetter() { PrintSheets(&cardsheet::DrawUSLetterSheet); }
+
+void PrintCardsA4() { PrintSheets(&cardsheet::DrawA4Sheet); }

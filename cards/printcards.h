@@ -2,5 +2,7 @@
 // Printing sheets of four cards. Both routines take no arguments: they read
 // the shared card design and print choices when they run.
 
+// Shows the print dialog and prints PrintBatchSize sheets, or one sheet
+// while TestDrive is set; a cancelled dialog prints nothing.
 void PrintCardsUSLetter();
 void PrintCardsA4();

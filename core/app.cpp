@@ -4,6 +4,8 @@
 #include "core/settings.h"
 #include "core/startup.h"
 
+#include "cards/printcards.h"
+
 #include "framework/runtime.h"
 #include "framework/text.h"
 
@@ -104,7 +106,13 @@ bool App::_UntitledItem2_Action() { return ChooseBatchSize(20); }
 bool App::_UntitledItem3_Action() { return ChooseBatchSize(50); }
 bool App::_UntitledItem4_Action() { return ChooseBatchSize(100); }
 
-bool App::_FilePrintBatch_Action() { return true; }
+bool App::_FilePrintBatch_Action() {
+  if (fw::StringEquals(MyPrintFormat, "US Letter"))
+    PrintCardsUSLetter();
+  else
+    PrintCardsA4();
+  return true;
+}
 
 bool App::_PrintFormatUSLetter_Action() {
   MyPrintFormat = "US Letter";

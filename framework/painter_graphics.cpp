@@ -2,7 +2,9 @@
 
 #include "picture_native.h"
 
+#include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPaintDevice>
 #include <QStringList>
 
@@ -12,78 +14,135 @@ namespace {
 QString ToQt(const std::string &s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 // Greedy word wrap: words are never split, so a word wider than the width
-// stands alone on its line.
-QStringList WrapWords(const QString &text, const QFontMetricsF &fm, double width) {
+// stands alone on its line. Blanks are kept as typed, leading ones too.
+QStringList WrapWords(const QString &paragraph, const QFontMetricsF &fm, double width) {
+  if (fm.horizontalAdvance(paragraph) <= width) return {paragraph};
   QStringList lines;
-  for (const QString &paragraph : text.split(QLatin1Char('\n'))) {
-    QString line;
-    for (const QString &word : paragraph.split(QLatin1Char(' '), Qt::KeepEmptyParts)) {
-      const QString candidate = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
-      if (!line.isEmpty() && fm.horizontalAdvance(candidate) > width) {
-        lines << line;
-        line = word;
-      } else {
-        line = candidate;
-      }
+  QString line;
+  bool started = false;
+  for (const QString &word : paragraph.split(QLatin1Char(' '), Qt::KeepEmptyParts)) {
+    if (!started) {
+      line = word;
+      started = true;
+      continue;
     }
-    lines << line;
+    const QString candidate = line + QLatin1Char(' ') + word;
+    if (!line.trimmed().isEmpty() && !word.isEmpty() && fm.horizontalAdvance(candidate) > width) {
+      lines << line;
+      line = word;
+    } else {
+      line = candidate;
+    }
   }
+  lines << line;
   return lines;
+}
+
+QStringList Paragraphs(QString text) {
+  text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return text.split(QLatin1Char('\n'));
+}
+
+// The classic printer fonts the program names, and the installed families
+// drawn to the same metrics, so that text takes the room it was laid out for.
+struct FontAlias {
+  const char *name;
+  const char *installed;
+  QFont::StyleHint hint;
+};
+constexpr FontAlias kAliases[] = {
+    {"Helvetica", "Nimbus Sans", QFont::SansSerif},
+    {"Courier", "Nimbus Mono PS", QFont::TypeWriter},
+    {"Arial", "Liberation Sans", QFont::SansSerif},
+};
+
+bool Installed(const QString &family) {
+  static QHash<QString, bool> known;
+  auto it = known.find(family);
+  if (it == known.end()) it = known.insert(family, QFontDatabase::hasFamily(family));
+  return *it;
 }
 
 } // namespace
 
 PainterGraphics::PainterGraphics(QPaintDevice *device, std::function<bool()> nextPage, std::shared_ptr<void> owner)
     : owner_(std::move(owner)), device_(device), nextPage_(std::move(nextPage)) {
-  painter_.begin(device_);
-  painter_.setRenderHint(QPainter::Antialiasing, false);
-  painter_.setRenderHint(QPainter::SmoothPixmapTransform, true);
-  painter_.setRenderHint(QPainter::TextAntialiasing, true);
   scale_ = device_->logicalDpiX() / 72.0;
-  ApplyState();
 }
 
 PainterGraphics::~PainterGraphics() { End(); }
+
+bool PainterGraphics::Begin() {
+  if (begun_) return painter_.isActive();
+  begun_ = true;
+  if (!painter_.begin(device_)) return false;
+  painter_.setRenderHint(QPainter::Antialiasing, false);
+  painter_.setRenderHint(QPainter::SmoothPixmapTransform, true);
+  painter_.setRenderHint(QPainter::TextAntialiasing, true);
+  ApplyState();
+  return true;
+}
 
 void PainterGraphics::End() {
   if (painter_.isActive()) painter_.end();
 }
 
 QFont PainterGraphics::ResolveFont(const std::string &name, double points, bool bold) {
+  const QString wanted = ToQt(name);
   QFont f;
-  if (!name.empty() && name != "System") f.setFamily(ToQt(name));
-  f.setStyleHint(name == "Courier" ? QFont::TypeWriter : QFont::SansSerif);
+  QFont::StyleHint hint = QFont::SansSerif;
+  QString family = wanted;
+  for (const FontAlias &alias : kAliases) {
+    if (wanted.compare(QLatin1String(alias.name), Qt::CaseInsensitive) != 0) continue;
+    hint = alias.hint;
+    if (Installed(QLatin1String(alias.installed))) family = QLatin1String(alias.installed);
+    break;
+  }
+  if (!family.isEmpty() && family != QLatin1String("System")) f.setFamily(family);
+  f.setStyleHint(hint);
   if (points > 0) f.setPointSizeF(points);
   f.setBold(bold);
   return f;
 }
 
+QColor PainterGraphics::PenColor() const { return QColor(color_.red, color_.green, color_.blue, 255 - color_.alpha); }
+
 void PainterGraphics::ApplyState() {
+  ApplyFont();
+  ApplyPen();
+}
+
+void PainterGraphics::ApplyFont() {
+  if (painter_.isActive()) painter_.setFont(QFont(ResolveFont(font_, size_, bold_), device_));
+}
+
+void PainterGraphics::ApplyPen() {
   if (!painter_.isActive()) return;
-  painter_.setFont(QFont(ResolveFont(font_, size_, bold_), device_));
-  const QColor c(color_.red, color_.green, color_.blue, 255 - color_.alpha);
-  painter_.setPen(QPen(c, 0));
+  // One pen serves text and outlines alike: its colour colours the text,
+  // and outlines are one point wide with square corners.
+  painter_.setPen(QPen(PenColor(), scale_, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
   painter_.setBrush(Qt::NoBrush);
 }
 
 void PainterGraphics::SetTextFont(const std::string &font) {
   font_ = font;
-  ApplyState();
+  ApplyFont();
 }
 
 void PainterGraphics::SetTextSize(double points) {
   size_ = points;
-  ApplyState();
+  ApplyFont();
 }
 
 void PainterGraphics::SetBold(bool bold) {
   bold_ = bold;
-  ApplyState();
+  ApplyFont();
 }
 
 void PainterGraphics::SetForeColor(Color color) {
   color_ = color;
-  ApplyState();
+  ApplyPen();
 }
 
 QRectF PainterGraphics::Device(double x, double y, double w, double h) const {
@@ -91,35 +150,46 @@ QRectF PainterGraphics::Device(double x, double y, double w, double h) const {
 }
 
 void PainterGraphics::DrawString(const std::string &text, double x, double y, double wrapWidth, bool) {
-  if (!painter_.isActive() || text.empty()) return;
-  const QFontMetricsF fm(painter_.font(), device_);
+  if (text.empty() || !Begin()) return;
   const QString t = ToQt(text);
-  const QStringList lines = wrapWidth > 0 ? WrapWords(t, fm, wrapWidth * scale_) : QStringList{t};
-  double baseline = y * scale_;
+  const QPointF origin(x * scale_, y * scale_);
+  // Most texts are a single word on a single line: nothing to measure.
+  if (!t.contains(QLatin1Char('\n')) && !t.contains(QLatin1Char('\r')) &&
+      (wrapWidth <= 0 || !t.contains(QLatin1Char(' ')))) {
+    painter_.drawText(origin, t);
+    return;
+  }
+  const QFontMetricsF fm(painter_.font(), device_);
+  QStringList lines;
+  for (const QString &paragraph : Paragraphs(t))
+    lines << (wrapWidth > 0 ? WrapWords(paragraph, fm, wrapWidth * scale_) : QStringList{paragraph});
+  double baseline = origin.y();
   for (const QString &line : lines) {
-    painter_.drawText(QPointF(x * scale_, baseline), line);
+    if (!line.isEmpty()) painter_.drawText(QPointF(origin.x(), baseline), line);
     baseline += fm.lineSpacing();
   }
 }
 
 void PainterGraphics::DrawRect(double x, double y, double width, double height) {
-  if (!painter_.isActive()) return;
-  // The outline lies inside the rectangle, one point wide.
-  const QColor c(color_.red, color_.green, color_.blue, 255 - color_.alpha);
+  if (width <= 0 || height <= 0 || !Begin()) return;
+  // The outline is one point wide and lies inside the rectangle: the pen
+  // runs half a point in from each edge.
   const double t = scale_;
   const QRectF r = Device(x, y, width, height);
-  painter_.fillRect(QRectF(r.left(), r.top(), r.width(), t), c);
-  painter_.fillRect(QRectF(r.left(), r.bottom() - t, r.width(), t), c);
-  painter_.fillRect(QRectF(r.left(), r.top(), t, r.height()), c);
-  painter_.fillRect(QRectF(r.right() - t, r.top(), t, r.height()), c);
+  if (r.width() <= 2 * t || r.height() <= 2 * t)
+    painter_.fillRect(r, PenColor());
+  else
+    painter_.drawRect(r.adjusted(t / 2, t / 2, -t / 2, -t / 2));
 }
 
 void PainterGraphics::DrawPicture(const Picture *picture, double x, double y, double width, double height,
                                   double sourceX, double sourceY, double sourceWidth, double sourceHeight) {
-  if (!painter_.isActive() || !picture) return;
+  if (!picture || !Begin()) return;
   if (DrawShrunk(picture->native().image, Device(x, y, width, height),
                  QRectF(sourceX, sourceY, sourceWidth, sourceHeight)))
     return;
+  // The very image object goes to the device each time, so a PDF stores a
+  // picture drawn on many pages only once.
   painter_.drawImage(Device(x, y, width, height), picture->native().image,
                      QRectF(sourceX, sourceY, sourceWidth, sourceHeight));
 }
@@ -139,7 +209,7 @@ bool PainterGraphics::DrawShrunk(const QImage &image, const QRectF &target, cons
 }
 
 void PainterGraphics::NextPage() {
-  if (!nextPage_) return;
+  if (!nextPage_ || !Begin()) return;
   nextPage_();
   ApplyState();
 }

@@ -4,6 +4,7 @@
 
 #include "graphics.h"
 
+#include <QColor>
 #include <QFont>
 #include <QImage>
 #include <QPainter>
@@ -12,6 +13,7 @@
 #include <memory>
 
 class QPaintDevice;
+class QPrinter;
 
 namespace fw {
 
@@ -19,6 +21,8 @@ class PainterGraphics : public Graphics {
 public:
   // Draws on device; nextPage, when given, ends the page and starts the
   // next one (a printer's newPage). `owner` keeps the device alive.
+  // Painting begins with the first drawing: a print job on which nothing
+  // is ever drawn sends no page to the printer.
   PainterGraphics(QPaintDevice *device, std::function<bool()> nextPage = {},
                   std::shared_ptr<void> owner = nullptr);
   ~PainterGraphics() override;
@@ -41,7 +45,8 @@ public:
   double Width() const override;
   double Height() const override;
 
-  // Ends the painting now; the device can be used after this.
+  // Ends the painting now; the device can be used after this. For a print
+  // job this is the end of the job.
   void End();
 
   // The QFont that stands for a font name of the program at a size in
@@ -50,13 +55,19 @@ public:
   static QFont ResolveFont(const std::string &name, double points, bool bold);
 
 private:
+  // Begins painting unless it has begun; false when the device refuses.
+  bool Begin();
   void ApplyState();
   bool DrawShrunk(const QImage &image, const QRectF &target, const QRectF &source);
+  void ApplyFont();
+  void ApplyPen();
+  QColor PenColor() const;
   QRectF Device(double x, double y, double w, double h) const;
 
   std::shared_ptr<void> owner_;
   QPaintDevice *device_;
   QPainter painter_;
+  bool begun_ = false;
   std::function<bool()> nextPage_;
   double scale_ = 1; // device units per point
   std::string font_ = "System";
@@ -64,5 +75,9 @@ private:
   bool bold_ = false;
   Color color_{};
 };
+
+// The first page of the print job that printer stands for; the job ends
+// when the surface is released.
+std::unique_ptr<Graphics> NewPrinterGraphics(std::shared_ptr<QPrinter> printer);
 
 } // namespace fw

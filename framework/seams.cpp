@@ -1,12 +1,15 @@
 #include "seams.h"
 
 #include "graphics.h"
+#include "painter_graphics.h"
 
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QUrl>
 
 #include <cstdlib>
@@ -32,7 +35,16 @@ public:
     return path.toStdString();
   }
 
-  std::unique_ptr<Graphics> OpenPrinterDialog() override { return nullptr; }
+  std::unique_ptr<Graphics> OpenPrinterDialog() override {
+    // The dialog chooses the printer (or a PDF file), the paper and the
+    // copies; the job keeps its printer alive until it ends. The program
+    // prints every page it draws, so the dialog offers no page range.
+    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    QPrintDialog dialog(printer.get(), QApplication::activeWindow());
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    if (dialog.exec() != QDialog::Accepted) return nullptr;
+    return NewPrinterGraphics(std::move(printer));
+  }
 
   void ShowURL(const std::string &url) override {
     if (url.empty()) return;

@@ -1,0 +1,52 @@
+#pragma once
+// The pieces every card-sheet layout is made of: a card's grid, heading
+// letters and columns of numbers, the two labels and the maker line. A
+// layout says where each piece goes and in which order it is drawn.
+
+#include "framework/color.h"
+#include "framework/graphics.h"
+#include "framework/intlist.h"
+
+#include <array>
+#include <string>
+
+namespace cardsheet {
+
+// Where the pieces of one card stand on the sheet, in points; text
+// positions are baselines. Columns count from 0 (B) to 4 (O).
+struct CardPlace {
+  double left, top; // top-left corner of the grid
+  std::array<double, 5> headingX;
+  double headingY;
+  std::array<double, 5> numberX; // column B: its numbers of 10 and more
+  double smallNumberX;           // column B: its numbers below 10
+  std::array<double, 5> rowY;
+};
+
+// A label's x for each length from 1 to 16 characters.
+using LabelTable = std::array<double, 16>;
+
+// The 24 squares of the card's grid, row by row, the centre cell left open.
+void DrawGrid(fw::Graphics &g, const CardPlace &card);
+void DrawHeading(fw::Graphics &g, const CardPlace &card, int column);
+// Fills the list with the column's 15 values in order and shuffles it.
+void ShuffleColumn(fw::IntegerList &list, int column);
+// Draws the first five entries of the shuffled list down the card's column;
+// in column N the third gives way to the picture of the free square.
+void DrawColumn(fw::Graphics &g, const fw::IntegerList &list, const CardPlace &card, int column);
+
+double LabelX(const std::string &label, const LabelTable &table);
+fw::Color LabelColor(const std::string &name);
+// Sets the label style and colour, then draws the label.
+void DrawLabel(fw::Graphics &g, const std::string &text, const std::string &colorName, double x, double y);
+std::string MakerLine();
+// Sets the size of the maker line and draws it in the font and colour in force.
+void DrawMakerLine(fw::Graphics &g, double x, double y);
+
+inline fw::Color Black() { return fw::RuntimeRGBA(0, 0, 0, 0); }
+
+// The two sheets, one per page.
+void DrawUSLetterSheet(fw::Graphics &g, fw::IntegerList &list);
+void DrawA4Sheet(fw::Graphics &g, fw::IntegerList &list);
+
+} // namespace cardsheet

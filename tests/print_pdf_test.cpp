@@ -1,0 +1,183 @@
+// Card sheets printed for real: the print run goes through Qt's printer
+// into PDF files (kept in the build tree to look at), which poppler reads
+// back: pages, paper, texts, fonts, and that nothing falls off the page.
+#include "fake_desktop.h"
+#include "pdf_tools.h"
+
+#include "cards/printcards.h"
+#include "core/globals.h"
+#include "framework/printing.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QFile>
+#include <QLineEdit>
+#include <QTimer>
+
+#include <map>
+#include <set>
+
+#include "version.h"
+
+namespace {
+
+struct PdfCase {
+  const char *name;
+  void (*print)();
+  fw::PaperSize paper;
+  const char *file;
+  int sheets;
+  double width, height; // paper, points
+};
+
+class PrintPdfTest : public ::testing::TestWithParam<PdfCase> {
+protected:
+  void SetUp() override { ResetSharedValues(); }
+  void TearDown() override { ResetSharedValues(); }
+  FakeDesktop desktop;
+};
+
+std::string OutputPath(const char *file) { return std::string(PELLOWIN_TEST_OUTPUT_DIR) + "/" + file; }
+
+TEST_P(PrintPdfTest, ABatchPrintsOneFullSheetPerPage) {
+  const PdfCase &c = GetParam();
+  const std::string path = OutputPath(c.file);
+  QFile::remove(QString::fromStdString(path));
+  PrintBatchSize = c.sheets;
+  MyTopLabelText = "Top Label";
+  MyBottomLabelText = "Lower Label";
+  MyTopLabelColor = "Blue";
+  MyBottomLabelColor = "Red";
+  FSImage = fw::Picture::New(100, 100, 32);
+  {
+    auto g = FSImage->GetGraphics();
+    g->SetForeColor(fw::RuntimeRGBA(0, 128, 0, 0));
+    for (int i = 0; i < 50; i += 6) g->DrawRect(i, i, 100 - 2 * i, 100 - 2 * i);
+  }
+  desktop.printSurface = [&] { return fw::NewPdfPrintJob(path, c.paper); };
+
+  c.print();
+
+  ASSERT_EQ(PdfInfo(path, "Pages").toInt(), c.sheets);
+  std::vector<PdfPage> pages;
+  const auto words = PdfWords(path, &pages);
+  ASSERT_EQ(int(pages.size()), c.sheets);
+  EXPECT_NEAR(pages[0].width, c.width, 0.5);
+  EXPECT_NEAR(pages[0].height, c.height, 0.5);
+
+  // The print system's default margins for a PDF job; nothing may reach
+  // past them.
+  constexpr double kMargin = 10;
+  std::map<int, std::map<QString, int>> perPage;
+  std::map<int, int> numbersPerPage;
+  for (const PdfWord &w : words) {
+    ++perPage[w.page][w.text];
+    bool isNumber = false;
+    const int v = w.text.toInt(&isNumber);
+    if (isNumber) {
+      EXPECT_TRUE(v >= 1 && v <= 75) << w.text.toStdString();
+      ++numbersPerPage[w.page];
+    }
+    EXPECT_GE(w.xMin, kMargin - 0.5) << w.text.toStdString();
+    EXPECT_GE(w.yMin, kMargin - 0.5) << w.text.toStdString();
+    EXPECT_LE(w.xMax, c.width - kMargin) << w.text.toStdString();
+    EXPECT_LE(w.yMax, c.height - kMargin) << w.text.toStdString();
+  }
+  for (int page = 1; page <= c.sheets; ++page) {
+    SCOPED_TRACE("page " + std::to_string(page));
+    auto &counts = perPage[page];
+    EXPECT_EQ(numbersPerPage[page], 96);
+    for (const char *letter : {"B", "I", "N", "G", "O"}) EXPECT_EQ(counts[letter], 4) << letter;
+    EXPECT_EQ(counts["Top"], 1);
+    EXPECT_EQ(counts["Lower"], 1);
+    EXPECT_EQ(counts["Label"], 2);
+    EXPECT_EQ(counts["Orvane"], 1);
+    EXPECT_EQ(counts[PELLOWIN_WEB_HOST], 1);
+  }
+
+  // Four pictures a sheet, all of them one image stored once.
+  const QStringList images = RunTool("pdfimages", {"-list", QString::fromStdString(path)}).split('\n');
+  int drawn = 0;
+  std::set<QString> objects;
+  for (const QString &line : images) {
+    const QStringList f = line.simplified().split(' ');
+    if (f.size() > 10 && f[2] == "image") {
+      ++drawn;
+      objects.insert(f[10]);
+    }
+  }
+  EXPECT_EQ(drawn, 4 * c.sheets);
+  EXPECT_EQ(objects.size(), 1u);
+
+  // The printer fonts went to their metric twins, embedded in the file.
+  std::map<QString, bool> fonts;
+  for (const PdfFont &f : PdfFonts(path)) fonts[f.name] = f.embedded;
+  EXPECT_EQ(fonts, (std::map<QString, bool>{{"NimbusSans-Regular", true}, {"NimbusMonoPS-Bold", true}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Papers, PrintPdfTest,
+    ::testing::Values(PdfCase{"USLetter", &PrintCardsUSLetter, fw::PaperSize::Letter, "cards-us-letter.pdf", 3, 612, 792},
+                      PdfCase{"A4", &PrintCardsA4, fw::PaperSize::A4, "cards-a4.pdf", 2, 595.28, 841.89}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// Answers the real print dialog the way a person would: picks the PDF
+// file entry, types the file name and presses Print, or cancels.
+void AnswerPrintDialog(const std::string &path, bool accept, QStringList *printers) {
+  QTimer::singleShot(50, [=] {
+    auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+    if (!dialog) return AnswerPrintDialog(path, accept, printers); // not up yet
+    auto *list = dialog->findChild<QComboBox *>("printers");
+    auto *file = dialog->findChild<QLineEdit *>("filename");
+    if (!list || !file) {
+      ADD_FAILURE() << "the print dialog has no printer list or file name field";
+      return dialog->reject();
+    }
+    for (int i = 0; i < list->count(); ++i) *printers << list->itemText(i);
+    if (!accept) return dialog->reject();
+    list->setCurrentIndex(list->findText("Print to File (PDF)"));
+    file->setText(QString::fromStdString(path));
+    dialog->accept();
+  });
+}
+
+TEST(PrintDialogTest, TheRealDialogPrintsToAFileOrCancelsQuietly) {
+  FakeDesktop desktop;
+  desktop.printSurface = [] { return fw::RealDesktop().OpenPrinterDialog(); };
+  ResetSharedValues();
+  PrintBatchSize = 2;
+  const std::string path = OutputPath("cards-from-dialog.pdf");
+  QFile::remove(QString::fromStdString(path));
+
+  QStringList printers;
+  AnswerPrintDialog(path, true, &printers);
+  PrintCardsA4();
+  EXPECT_TRUE(printers.contains("Print to File (PDF)")) << printers.join(", ").toStdString();
+  EXPECT_EQ(PdfInfo(path, "Pages").toInt(), 2);
+
+  QFile::remove(QString::fromStdString(path));
+  TestDrive = true;
+  AnswerPrintDialog(path, false, &printers);
+  PrintCardsA4();
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(path)));
+  EXPECT_FALSE(TestDrive);
+  EXPECT_TRUE(desktop.messages.empty());
+  ResetSharedValues();
+}
+
+TEST(PrintPdfJobTest, ARunThatDrawsNoSheetWritesNoFile) {
+  FakeDesktop desktop;
+  ResetSharedValues();
+  const std::string path = OutputPath("cards-none.pdf");
+  QFile::remove(QString::fromStdString(path));
+  PrintBatchSize = 0;
+  desktop.printSurface = [&] { return fw::NewPdfPrintJob(path, fw::PaperSize::Letter); };
+  PrintCardsUSLetter();
+  EXPECT_EQ(desktop.printDialogs, 1);
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(path)));
+}
+
+} // namespace

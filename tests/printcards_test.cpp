@@ -1,0 +1,297 @@
+// The card-sheet print run, drawn on a surface that records every call:
+// both layouts against their tables, the numbers, the labels and colours,
+// the batch loop and what a run does while it yields to the event loop.
+#include "fake_desktop.h"
+#include "layout_tables.h"
+#include "recording_graphics.h"
+
+#include "cards/printcards.h"
+#include "cards/window1.h"
+#include "core/globals.h"
+#include "framework/picture_native.h"
+
+#include <gtest/gtest.h>
+
+#include <QTimer>
+
+#include <chrono>
+#include <map>
+#include <set>
+#include <thread>
+#include <tuple>
+
+namespace {
+
+class PrintRunTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ResetSharedValues();
+    PrintBatchSize = 1;
+    MyPrintFormat = "US Letter";
+    MyTopLabelText = "Fun BINGO 1";
+    MyBottomLabelText = "Fun BINGO 2";
+    MyTopLabelColor = "Black";
+    MyBottomLabelColor = "Black";
+    FSImage = fw::Picture::New(100, 100, 32);
+    desktop.printSurface = [this] { return std::make_unique<RecordingGraphics>(log); };
+  }
+  void TearDown() override { ResetSharedValues(); }
+
+  std::vector<DrawnNumber> RunAndMatch(const LayoutSpec &spec, int sheets) {
+    spec.print();
+    return MatchRun(log->calls,
+                    ExpectedSheet(spec, MyTopLabelText, MyTopLabelColor, MyBottomLabelText, MyBottomLabelColor,
+                                  FSImage.get()),
+                    sheets);
+  }
+  // The first DrawString call with this wrap width and baseline.
+  const GraphicsCall *TextAt(double wrap, double y) const {
+    for (const auto &c : log->calls)
+      if (c.op == GraphicsCall::DrawString && c.w == wrap && c.y == y) return &c;
+    return nullptr;
+  }
+
+  FakeDesktop desktop;
+  std::shared_ptr<GraphicsLog> log = std::make_shared<GraphicsLog>();
+};
+
+class LayoutTest : public PrintRunTest, public ::testing::WithParamInterface<const LayoutSpec *> {};
+
+std::string LayoutName(const ::testing::TestParamInfo<const LayoutSpec *> &info) { return info.param->name; }
+
+TEST_P(LayoutTest, EverySheetIsDrawnInTheTablesOrderAndPlaces) {
+  const LayoutSpec &spec = *GetParam();
+  PrintBatchSize = 2;
+  MyTopLabelColor = "Blue";
+  MyBottomLabelColor = "red";
+  const auto numbers = RunAndMatch(spec, 2);
+  ASSERT_FALSE(HasFailure());
+
+  // Per sheet: 96 squares, 20 heading letters, 96 numbers, 4 pictures, 2
+  // labels and 1 maker line, told apart by their wrap widths.
+  std::map<double, int> texts;
+  for (const auto &c : log->calls)
+    if (c.op == GraphicsCall::DrawString) ++texts[c.w];
+  EXPECT_EQ(log->Count(GraphicsCall::DrawRect), 2 * 96);
+  EXPECT_EQ(texts[10], 2 * 20);
+  EXPECT_EQ(texts[100], 2 * 96);
+  EXPECT_EQ(log->Count(GraphicsCall::DrawPicture), 2 * 4);
+  EXPECT_EQ(texts[700], 2 * 2);
+  EXPECT_EQ(texts[300], 2 * 1);
+
+  // No column of any card repeats a number; column N has four, in rows 1,
+  // 2, 4 and 5; the two sheets got numbers of their own.
+  std::map<std::tuple<int, int, int>, std::set<int>> columns;
+  std::map<std::tuple<int, int, int>, std::set<int>> rows;
+  for (const auto &n : numbers) {
+    const auto key = std::make_tuple(n.sheet, n.card, n.column);
+    EXPECT_TRUE(columns[key].insert(n.value).second)
+        << "sheet " << n.sheet << " card " << n.card << " column " << n.column << " repeats " << n.value;
+    rows[key].insert(n.row);
+  }
+  ASSERT_EQ(columns.size(), 2u * 4 * 5);
+  for (const auto &[key, rowSet] : rows)
+    EXPECT_EQ(rowSet, std::get<2>(key) == 2 ? std::set<int>({0, 1, 3, 4}) : std::set<int>({0, 1, 2, 3, 4}));
+  std::vector<int> first, second;
+  for (const auto &n : numbers) (n.sheet == 0 ? first : second).push_back(n.value);
+  EXPECT_NE(first, second);
+}
+
+TEST_P(LayoutTest, EveryValueReachesEveryRowOfItsColumn) {
+  // 200 sheets make 800 cards: each of a column's 15 values is expected
+  // about 53 times in each row. A biased shuffle leaves cells far off.
+  PrintBatchSize = 200;
+  const auto numbers = RunAndMatch(*GetParam(), 200);
+  ASSERT_FALSE(HasFailure());
+  std::map<std::tuple<int, int, int>, int> seen; // column, row, value
+  for (const auto &n : numbers) ++seen[{n.column, n.row, n.value}];
+  const int base[5] = {1, 16, 31, 46, 61};
+  for (int column = 0; column < 5; ++column)
+    for (int row = 0; row < 5; ++row) {
+      if (column == 2 && row == 2) continue;
+      for (int v = base[column]; v < base[column] + 15; ++v) {
+        const int n = seen[{column, row, v}];
+        EXPECT_TRUE(n >= 15 && n <= 110) << "value " << v << " in row " << row + 1 << ": " << n << " times";
+      }
+    }
+}
+
+TEST_P(LayoutTest, LabelLengthPicksItsStart) {
+  const LayoutSpec &spec = *GetParam();
+  const struct {
+    std::string label;
+    double x;
+  } cases[] = {
+      {"", 0},
+      {"X", spec.labelX[0]},
+      {"Fun BINGO 1", spec.labelX[10]},
+      {"Sixteen chars!!!", spec.labelX[15]},
+      {"Seventeen chars!!", 0},
+      {"Grüße à Noël", spec.labelX[11]}, // characters, not bytes
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE("label \"" + c.label + "\"");
+    log->calls.clear();
+    MyTopLabelText = c.label;
+    MyBottomLabelText = c.label;
+    spec.print();
+    const GraphicsCall *top = TextAt(700, spec.topLabelY);
+    const GraphicsCall *bottom = TextAt(700, spec.bottomLabelY);
+    ASSERT_TRUE(top && bottom);
+    EXPECT_EQ(top->text, c.label);
+    EXPECT_EQ(top->x, c.x);
+    EXPECT_EQ(bottom->x, c.x);
+  }
+}
+
+TEST_P(LayoutTest, ColourNamesInAnyCaseAndUnknownOnesPrintBlack) {
+  const LayoutSpec &spec = *GetParam();
+  const struct {
+    const char *name;
+    fw::Color color;
+  } cases[] = {
+      {"Blue", {0, 0, 255, 0}}, {"bLUE", {0, 0, 255, 0}}, {"GREEN", {0, 255, 0, 0}}, {"red", {255, 0, 0, 0}},
+      {"Black", {0, 0, 0, 0}},  {"", {0, 0, 0, 0}},       {"Purple", {0, 0, 0, 0}}, {"Blue ", {0, 0, 0, 0}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::string("colour \"") + c.name + "\"");
+    for (bool topLabel : {true, false}) {
+      log->calls.clear();
+      MyTopLabelColor = topLabel ? c.name : "Green";
+      MyBottomLabelColor = topLabel ? "Green" : c.name;
+      spec.print();
+      // The colour in force when the label is drawn.
+      fw::Color inForce{};
+      for (const auto &call : log->calls) {
+        if (call.op == GraphicsCall::ForeColor) inForce = call.color;
+        if (call.op == GraphicsCall::DrawString && call.w == 700 &&
+            call.y == (topLabel ? spec.topLabelY : spec.bottomLabelY))
+          break;
+      }
+      EXPECT_EQ(inForce, c.color) << (topLabel ? "top" : "bottom") << " label";
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, LayoutTest, ::testing::Values(&USLetterSpec(), &A4Spec()), LayoutName);
+
+TEST_F(PrintRunTest, ABatchOfNSheetsPrintsNPagesWithNMinusOneBreaks) {
+  for (int n : {1, 5}) {
+    SCOPED_TRACE("batch of " + std::to_string(n));
+    log->calls.clear();
+    PrintBatchSize = n;
+    RunAndMatch(USLetterSpec(), n);
+    EXPECT_EQ(log->Count(GraphicsCall::NextPage), n - 1);
+    EXPECT_EQ(PrintBatchSize, n);
+  }
+  EXPECT_EQ(desktop.printDialogs, 2);
+}
+
+TEST_F(PrintRunTest, ATestPrintIsOneSheetAndEndsWithTestDriveCleared) {
+  PrintBatchSize = 100;
+  TestDrive = true;
+  RunAndMatch(A4Spec(), 1);
+  EXPECT_FALSE(TestDrive);
+  EXPECT_EQ(PrintBatchSize, 100);
+}
+
+TEST_F(PrintRunTest, ABatchSizeBelowOneShowsTheDialogAndDrawsNoPage) {
+  for (int size : {0, -3}) {
+    SCOPED_TRACE("batch size " + std::to_string(size));
+    log->calls.clear();
+    PrintBatchSize = size;
+    TestDrive = true;
+    PrintCardsUSLetter();
+    ASSERT_EQ(log->calls.size(), 1u);
+    EXPECT_EQ(log->calls[0].op, GraphicsCall::Released);
+    // Nothing was drawn, so a pending test print must not cut the next
+    // batch to one sheet.
+    EXPECT_FALSE(TestDrive);
+  }
+  EXPECT_EQ(desktop.printDialogs, 2);
+}
+
+TEST_F(PrintRunTest, ACancelledDialogPrintsAndSaysNothingAndClearsTestDrive) {
+  desktop.printSurface = nullptr;
+  for (auto print : {&PrintCardsUSLetter, &PrintCardsA4}) {
+    TestDrive = true;
+    print();
+    EXPECT_FALSE(TestDrive);
+  }
+  EXPECT_EQ(desktop.printDialogs, 2);
+  EXPECT_TRUE(desktop.messages.empty());
+
+  // The next batch prints in full.
+  desktop.printSurface = [this] { return std::make_unique<RecordingGraphics>(log); };
+  PrintBatchSize = 3;
+  PrintCardsUSLetter();
+  EXPECT_EQ(log->Count(GraphicsCall::NextPage), 2);
+}
+
+TEST_F(PrintRunTest, WithoutAPictureTheCentreCellsStayEmpty) {
+  FSImage.reset();
+  for (const LayoutSpec *spec : {&USLetterSpec(), &A4Spec()}) {
+    SCOPED_TRACE(spec->name);
+    log->calls.clear();
+    // The table's sheet hands the picture step "none" and draws no square
+    // over any centre cell.
+    RunAndMatch(*spec, 1);
+    EXPECT_EQ(log->Count(GraphicsCall::DrawPicture), 4);
+  }
+
+  // Drawn for real: not one pixel inside or on the edge of a centre cell.
+  auto sheet = fw::Picture::New(612, 792, 32);
+  desktop.printSurface = [&] { return sheet->GetGraphics(); };
+  PrintCardsUSLetter();
+  const QImage &image = sheet->native().image;
+  for (const CardSpec &card : USLetterSpec().cards) {
+    int inked = 0;
+    for (int y = int(card.pictureY); y < int(card.pictureY) + 50; ++y)
+      for (int x = int(card.pictureX); x < int(card.pictureX) + 50; ++x) inked += qAlpha(image.pixel(x, y)) != 0;
+    EXPECT_EQ(inked, 0) << "centre cell at " << card.pictureX << ", " << card.pictureY;
+    // Its neighbour to the left is outlined.
+    EXPECT_NE(qAlpha(image.pixel(int(card.pictureX) - 52, int(card.pictureY) + 20)), 0);
+  }
+}
+
+TEST_F(PrintRunTest, WhileItYieldsNoSecondRunStartsAndTheMainWindowStays) {
+  auto window = Window1::Instance();
+  ASSERT_TRUE(window->IsOpen());
+  PrintBatchSize = 3;
+
+  bool fired = false, openDuringRun = false;
+  size_t callsWhenFired = 0;
+  desktop.printSurface = [&] {
+    // Runs inside the first yield of the run that follows: the main window
+    // is asked to close and a second print is started.
+    if (desktop.printDialogs > 1) return std::make_unique<RecordingGraphics>(std::make_shared<GraphicsLog>());
+    QTimer::singleShot(0, [&] {
+      fired = true;
+      callsWhenFired = log->calls.size();
+      window->Close();
+      PrintCardsA4();
+      openDuringRun = window->IsOpen();
+    });
+    return std::make_unique<RecordingGraphics>(log);
+  };
+  // Draw slowly at first, so that the run's yields let the timer through.
+  log->onCall = [n = 0](const GraphicsCall &) mutable {
+    if (n++ == 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  };
+
+  PrintCardsUSLetter();
+
+  ASSERT_TRUE(fired);
+  EXPECT_GT(callsWhenFired, 0u);
+  EXPECT_LT(callsWhenFired, log->calls.size());
+  EXPECT_TRUE(openDuringRun);
+  EXPECT_EQ(desktop.printDialogs, 1) << "a second run started while the first one yielded";
+  // The first run went on undisturbed and the close came after it.
+  MatchRun(log->calls,
+           ExpectedSheet(USLetterSpec(), MyTopLabelText, MyTopLabelColor, MyBottomLabelText, MyBottomLabelColor,
+                         FSImage.get()),
+           3);
+  EXPECT_FALSE(window->IsOpen());
+}
+
+} // namespace

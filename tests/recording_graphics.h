@@ -1,0 +1,119 @@
+#pragma once
+// A drawing surface that draws nothing and writes down every call, state
+// changes included, so a test can read back exactly what a routine drew
+// and in which order. The log outlives the surface: a print run releases
+// its page when it ends, and the log says so.
+
+#include "framework/graphics.h"
+
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+struct GraphicsCall {
+  enum Op { TextFont, TextSize, Bold, ForeColor, DrawString, DrawRect, DrawPicture, NextPage, Released };
+  Op op;
+  std::string text{};               // TextFont: the font; DrawString: the text
+  double x = 0, y = 0, w = 0, h = 0; // DrawString: x, y, wrap width; TextSize: x; Bold: x 0 or 1
+  double sx = 0, sy = 0, sw = 0, sh = 0;
+  bool condense = false;
+  fw::Color color{};
+  const fw::Picture *picture = nullptr;
+};
+
+inline std::ostream &operator<<(std::ostream &os, const GraphicsCall &c);
+
+struct GraphicsLog {
+  std::vector<GraphicsCall> calls;
+  // Runs after each call is written down, for tests that act mid-drawing.
+  std::function<void(const GraphicsCall &)> onCall;
+
+  int Count(GraphicsCall::Op op) const {
+    int n = 0;
+    for (const auto &c : calls) n += c.op == op;
+    return n;
+  }
+};
+
+class RecordingGraphics : public fw::Graphics {
+public:
+  explicit RecordingGraphics(std::shared_ptr<GraphicsLog> log) : log_(std::move(log)) {}
+  ~RecordingGraphics() override { Add({GraphicsCall::Released}); }
+
+  void SetTextFont(const std::string &font) override {
+    font_ = font;
+    Add({GraphicsCall::TextFont, font});
+  }
+  std::string TextFont() const override { return font_; }
+  void SetTextSize(double points) override {
+    size_ = points;
+    Add({GraphicsCall::TextSize, {}, points});
+  }
+  double TextSize() const override { return size_; }
+  void SetBold(bool bold) override {
+    bold_ = bold;
+    Add({GraphicsCall::Bold, {}, bold ? 1.0 : 0.0});
+  }
+  bool Bold() const override { return bold_; }
+  void SetForeColor(fw::Color color) override {
+    color_ = color;
+    GraphicsCall c{GraphicsCall::ForeColor};
+    c.color = color;
+    Add(c);
+  }
+  fw::Color ForeColor() const override { return color_; }
+
+  void DrawString(const std::string &text, double x, double y, double wrapWidth, bool condense) override {
+    GraphicsCall c{GraphicsCall::DrawString, text, x, y, wrapWidth};
+    c.condense = condense;
+    Add(c);
+  }
+  void DrawRect(double x, double y, double width, double height) override {
+    Add({GraphicsCall::DrawRect, {}, x, y, width, height});
+  }
+  void DrawPicture(const fw::Picture *picture, double x, double y, double width, double height, double sourceX,
+                   double sourceY, double sourceWidth, double sourceHeight) override {
+    GraphicsCall c{GraphicsCall::DrawPicture, {}, x, y, width, height, sourceX, sourceY, sourceWidth, sourceHeight};
+    c.picture = picture;
+    Add(c);
+  }
+  void NextPage() override { Add({GraphicsCall::NextPage}); }
+
+  double Width() const override { return 612; }
+  double Height() const override { return 792; }
+
+private:
+  void Add(const GraphicsCall &c) {
+    log_->calls.push_back(c);
+    if (log_->onCall) log_->onCall(log_->calls.back());
+  }
+
+  std::shared_ptr<GraphicsLog> log_;
+  std::string font_ = "System";
+  double size_ = 12;
+  bool bold_ = false;
+  fw::Color color_{};
+};
+
+inline std::ostream &operator<<(std::ostream &os, const GraphicsCall &c) {
+  static const char *kNames[] = {"TextFont", "TextSize", "Bold",     "ForeColor", "DrawString",
+                                 "DrawRect", "DrawPicture", "NextPage", "Released"};
+  os << kNames[c.op];
+  switch (c.op) {
+  case GraphicsCall::TextFont: return os << ' ' << c.text;
+  case GraphicsCall::TextSize:
+  case GraphicsCall::Bold: return os << ' ' << c.x;
+  case GraphicsCall::ForeColor:
+    return os << ' ' << int(c.color.red) << ',' << int(c.color.green) << ',' << int(c.color.blue) << ','
+              << int(c.color.alpha);
+  case GraphicsCall::DrawString:
+    return os << " \"" << c.text << "\" " << c.x << ' ' << c.y << " wrap " << c.w << (c.condense ? " condensed" : "");
+  case GraphicsCall::DrawRect: return os << ' ' << c.x << ' ' << c.y << ' ' << c.w << ' ' << c.h;
+  case GraphicsCall::DrawPicture:
+    return os << (c.picture ? " picture " : " none ") << c.x << ' ' << c.y << ' ' << c.w << ' ' << c.h << " from "
+              << c.sx << ' ' << c.sy << ' ' << c.sw << ' ' << c.sh;
+  default: return os;
+  }
+}
