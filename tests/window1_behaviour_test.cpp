@@ -1,6 +1,7 @@
 // The control panel at work: what it shows when it opens, typing and
 // choosing, "Get Image", "Test", and closing.
 #include "control_panel_fixture.h"
+#include "recording_graphics.h"
 
 #include "core/app.h"
 
@@ -278,3 +279,49 @@ TEST_F(Window1Test, ClosingWritesTheSettingsThenQuits) {
 }
 
 } // namespace
+
+// ---- Test ----------------------------------------------------------------
+
+// The left edge of the upper right card's grid: 308 in the US Letter
+// layout, 305 in the A4 layout.
+double SecondCardLeft(const GraphicsLog &log) {
+  double left = 1e9;
+  for (const GraphicsCall &c : log.calls)
+    if (c.op == GraphicsCall::DrawRect && c.y == 100 && c.x > 258) left = std::min(left, c.x);
+  return left;
+}
+
+TEST_F(GetImage, TestPrintsOneSheetInTheLayoutTheFormatSelects) {
+  const struct {
+    const char *format;
+    double secondCardLeft;
+  } cases[] = {{"US Letter", 308}, {"us letter", 308}, {"A4", 305}, {"", 305}, {"Letter", 305}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.format);
+    WriteSettings(std::string("#PrintBatchSize 100\n#MyPrintFormat ") + c.format + "\n");
+    InitDirectives();
+    auto w = Start();
+    Choose(*w, Put("quarters.png", Encoded(Quadrants(400, 200), "PNG")));
+    ASSERT_TRUE(FSImage);
+    for (int press = 1; press <= 2; ++press) {
+      auto log = std::make_shared<GraphicsLog>();
+      desktop.printSurface = [log] { return std::make_unique<RecordingGraphics>(log); };
+      const int dialogsBefore = desktop.printDialogs;
+      QTest::mouseClick(fw::WidgetOf(*w->TakeTestDrive()), Qt::LeftButton);
+      EXPECT_EQ(desktop.printDialogs, dialogsBefore + 1) << "press " << press;
+      EXPECT_EQ(log->Count(GraphicsCall::NextPage), 0) << "one sheet, whatever the batch size";
+      EXPECT_EQ(log->Count(GraphicsCall::DrawRect), 96);
+      EXPECT_EQ(SecondCardLeft(*log), c.secondCardLeft);
+      EXPECT_EQ(log->Count(GraphicsCall::DrawPicture), 4);
+      for (const GraphicsCall &call : log->calls) {
+        if (call.op == GraphicsCall::DrawPicture) {
+          EXPECT_EQ(call.picture, FSImage.get()) << "the 100 x 100 copy";
+        }
+      }
+      EXPECT_FALSE(TestDrive);
+    }
+    EXPECT_EQ(PrintBatchSize, 100);
+    desktop.printSurface = nullptr;
+    w->Close();
+  }
+}
