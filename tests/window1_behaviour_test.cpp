@@ -8,6 +8,7 @@
 #include "framework/picture_native.h"
 #include "framework/window_native.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QListView>
@@ -129,9 +130,11 @@ TEST_F(Window1Test, TypingOrChoosingAColourStoresIt) {
   bottom->showPopup();
   QAbstractItemView *list = bottom->view();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+  // A list just opened takes a click as the end of the press that opened it.
+  QTest::qWait(QApplication::doubleClickInterval() + 50);
   const QRect blue = list->visualRect(bottom->model()->index(1, 0));
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, blue.center());
-  EXPECT_EQ(bottom->currentText(), "Blue");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return bottom->currentText() == "Blue"; }));
   EXPECT_EQ(MyBottomLabelColor, "Blue");
 }
 
