@@ -1,18 +1,124 @@
 #include "window1.h"
 
+#include "cards/printcards.h"
+
+#include "core/globals.h"
+#include "core/settings.h"
+
+#include "framework/graphics.h"
+#include "framework/opendialog.h"
 #include "framework/runtime.h"
+#include "framework/text.h"
 
-// What the control panel does; for now only closing is wired up.
+#include <array>
 
-void Window1::MyTopLabel_TextChange(fw::TextField &) {}
-void Window1::MyBottomLabel_TextChange(fw::TextField &) {}
-void Window1::TakeTestDrive_Action(fw::PushButton &) {}
-void Window1::TopLabelColor_Open(fw::ComboBox &) {}
-void Window1::TopLabelColor_TextChanged(fw::ComboBox &) {}
-void Window1::BottomLabelColor_TextChanged(fw::ComboBox &) {}
-void Window1::BottomLabelColor_Open(fw::ComboBox &) {}
-void Window1::MyGetJPG_Action(fw::PushButton &) {}
+// What the control panel does. The window keeps nothing of its own: every
+// edit goes straight into the shared card design, and what it shows at
+// open comes from there.
 
-void Window1::Event_Open() {}
+namespace {
 
-void Window1::Event_Close() { fw::RuntimeApplicationQuit(0); }
+// The side of the free-square picture every card prints and the preview
+// shows. The chosen file is scaled to it once, when it is loaded.
+constexpr int kFreeSquare = 100;
+
+} // namespace
+
+void Window1::MyTopLabel_TextChange(fw::TextField &) {
+  MyTopLabelText = fw::NotNil(MyTopLabel(), "MyTopLabel missing")->Text();
+}
+
+void Window1::MyBottomLabel_TextChange(fw::TextField &) {
+  MyBottomLabelText = fw::NotNil(MyBottomLabel(), "MyBottomLabel missing")->Text();
+}
+
+void Window1::TakeTestDrive_Action(fw::PushButton &) {
+  // The print run clears it after the first sheet: a test is one sheet.
+  TestDrive = true;
+  if (fw::StringEquals(MyPrintFormat, "US Letter")) {
+    PrintCardsUSLetter();
+  } else {
+    PrintCardsA4();
+  }
+}
+
+void Window1::TopLabelColor_Open(fw::ComboBox &) {
+  fw::NotNil(TopLabelColor(), "TopLabelColor missing")->SetText(MyTopLabelColor);
+}
+
+void Window1::TopLabelColor_TextChanged(fw::ComboBox &) {
+  MyTopLabelColor = fw::NotNil(TopLabelColor(), "TopLabelColor missing")->Text();
+}
+
+void Window1::BottomLabelColor_TextChanged(fw::ComboBox &) {
+  MyBottomLabelColor = fw::NotNil(BottomLabelColor(), "BottomLabelColor missing")->Text();
+}
+
+void Window1::BottomLabelColor_Open(fw::ComboBox &) {
+  fw::NotNil(BottomLabelColor(), "BottomLabelColor missing")->SetText(MyBottomLabelColor);
+}
+
+void Window1::MyGetJPG_Action(fw::PushButton &) {
+  fw::OpenDialog dialog;
+  dialog.Constructor();
+  auto file = dialog.ShowModal();
+  if (!file) return;
+  // A file that is no picture leaves the source empty but keeps the copy
+  // the cards and the preview already show. The old source goes first,
+  // since it is replaced either way: a large photograph is then never held
+  // twice.
+  FSImageSource.reset();
+  FSImageSource = fw::Picture::Open(file->NativePath());
+  if (!FSImageSource) return;
+  FSImage = fw::NotNil(fw::Picture::New(kFreeSquare, kFreeSquare, 32), "no picture for the free square");
+  {
+    auto g = FSImage->GetGraphics();
+    g->DrawPicture(FSImageSource.get(), 0, 0, kFreeSquare, kFreeSquare, 0, 0, FSImageSource->Width(),
+                   FSImageSource->Height());
+  }
+  fw::NotNil(LogoCanvas(), "LogoCanvas missing")->SetBackdrop(FSImage);
+}
+
+void Window1::Event_Open() {
+  Window1::Instance()->SetTop(Window1Top);
+  Window1::Instance()->SetLeft(Window1Left);
+
+  // Batch sizes the menu offers, in menu order; any other size shows as the
+  // last item, "100 Sheets", while printing goes on using the size itself.
+  using Accessor = std::shared_ptr<fw::MenuItem> (Window1::*)() const;
+  const std::array<std::pair<Accessor, int32_t>, 6> sizes = {{
+      {&Window1::PrintBatchSizeSheet, 1},
+      {&Window1::PrintBatchSizeSheets, 5},
+      {&Window1::UntitledItem1, 10},
+      {&Window1::UntitledItem2, 20},
+      {&Window1::UntitledItem3, 50},
+      {&Window1::UntitledItem4, 100},
+  }};
+  size_t chosen = sizes.size() - 1;
+  for (size_t i = 0; i + 1 < sizes.size(); ++i)
+    if (PrintBatchSize == sizes[i].second) {
+      chosen = i;
+      break;
+    }
+  for (size_t i = 0; i < sizes.size(); ++i)
+    if (i != chosen) fw::NotNil((this->*sizes[i].first)(), "batch-size item missing")->SetChecked(false);
+  fw::NotNil((this->*sizes[chosen].first)(), "batch-size item missing")->SetChecked(true);
+
+  // "A4" is tested here, "US Letter" when printing: any third value shows
+  // as US Letter and prints as A4.
+  if (fw::StringEquals(MyPrintFormat, "A4")) {
+    fw::NotNil(PrintFormatA4(), "print-format item missing")->SetChecked(true);
+    fw::NotNil(PrintFormatUSLetter(), "print-format item missing")->SetChecked(false);
+  } else {
+    fw::NotNil(PrintFormatUSLetter(), "print-format item missing")->SetChecked(true);
+    fw::NotNil(PrintFormatA4(), "print-format item missing")->SetChecked(false);
+  }
+
+  fw::NotNil(MyTopLabel(), "MyTopLabel missing")->SetText(MyTopLabelText);
+  fw::NotNil(MyBottomLabel(), "MyBottomLabel missing")->SetText(MyBottomLabelText);
+}
+
+void Window1::Event_Close() {
+  SaveSettings();
+  fw::RuntimeApplicationQuit(0);
+}

@@ -1,6 +1,7 @@
 #include "app.h"
 
 #include "core/globals.h"
+#include "core/settings.h"
 #include "core/startup.h"
 
 #include "cards/printcards.h"
@@ -63,6 +64,7 @@ std::shared_ptr<App> App::Instance() { return std::dynamic_pointer_cast<App>(fw:
 
 void App::Event_Open() {
   StartupStep("App.Event_Open");
+  LoadSettings();
 }
 
 void App::AddMenuHandlers() {

@@ -3,6 +3,7 @@
 #include "core/app.h"
 #include "core/globals.h"
 #include "core/menubars.h"
+#include "core/settings.h"
 
 #include "cards/window1.h"
 
@@ -38,6 +39,7 @@ int RunProgram(int, char **, char **) {
 void DefineAllClasses() {
   // Classes need no registration here; only the shared values start over.
   ResetSharedValues();
+  InitDirectives();
 }
 
 std::exception_ptr ExceptionHelper(void (*routine)(void *), void *arg) {
@@ -89,6 +91,7 @@ void OpenDefaultWindow() { Window1::Instance(); }
 
 void ReleaseModuleGlobals() {
   MenuBar1::Release();
+  ReleaseDirectives();
   ResetSharedValues();
   MenuBar2::Release();
   fw::RuntimeRegisterAppObject(nullptr);

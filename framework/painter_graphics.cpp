@@ -185,10 +185,27 @@ void PainterGraphics::DrawRect(double x, double y, double width, double height) 
 void PainterGraphics::DrawPicture(const Picture *picture, double x, double y, double width, double height,
                                   double sourceX, double sourceY, double sourceWidth, double sourceHeight) {
   if (!picture || !Begin()) return;
+  if (DrawShrunk(picture->native().image, Device(x, y, width, height),
+                 QRectF(sourceX, sourceY, sourceWidth, sourceHeight)))
+    return;
   // The very image object goes to the device each time, so a PDF stores a
   // picture drawn on many pages only once.
   painter_.drawImage(Device(x, y, width, height), picture->native().image,
                      QRectF(sourceX, sourceY, sourceWidth, sourceHeight));
+}
+
+// The painter's smooth filter looks at a few source pixels per target
+// pixel; shrinking a photograph to a thumbnail that way gives a speckled
+// picture. A large reduction is averaged down first, over every pixel.
+bool PainterGraphics::DrawShrunk(const QImage &image, const QRectF &target, const QRectF &source) {
+  const QSize shrunk = target.size().toSize();
+  const QRect whole = image.rect(), part = source.toAlignedRect();
+  if (shrunk.width() <= 0 || shrunk.height() <= 0 || !whole.contains(part)) return false;
+  if (source.width() <= 2 * target.width() && source.height() <= 2 * target.height()) return false;
+  const QImage small = (part == whole ? image : image.copy(part))
+                           .scaled(shrunk, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  painter_.drawImage(target, small);
+  return true;
 }
 
 void PainterGraphics::NextPage() {

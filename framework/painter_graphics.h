@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QPainter>
 
 #include <functional>
@@ -57,6 +58,7 @@ private:
   // Begins painting unless it has begun; false when the device refuses.
   bool Begin();
   void ApplyState();
+  bool DrawShrunk(const QImage &image, const QRectF &target, const QRectF &source);
   void ApplyFont();
   void ApplyPen();
   QColor PenColor() const;

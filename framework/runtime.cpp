@@ -42,6 +42,9 @@ int RuntimeExit() {
   // Windows closed during the run are waiting to be deleted; let them go
   // while the application object is still there.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  // Ours goes now, not among the static destructors at process exit, where
+  // parts of Qt it still needs may be gone already.
+  g_ownedApp.reset();
   return g_exitStatus;
 }
 

@@ -12,8 +12,11 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 
 #include <algorithm>
+#include <cstdint>
+#include <utility>
 
 namespace fw {
 namespace {
@@ -37,6 +40,43 @@ PushButton *ButtonWhere(const Window &w, bool (PushButton::*flag)() const) {
   for (Control *c : w.Controls())
     if (auto *b = dynamic_cast<PushButton *>(c); b && (b->*flag)() && b->Enabled() && b->Visible()) return b;
   return nullptr;
+}
+
+// Positions beyond this are off any screen there is; keeping them smaller
+// keeps the geometry arithmetic far from overflow.
+int FarCoordinate(int v) { return std::clamp(v, -1000000, 1000000); }
+
+int64_t Area(const QRect &r) { return r.isEmpty() ? 0 : int64_t(r.width()) * r.height(); }
+
+int64_t DistanceSquared(const QRect &screen, QPoint p) {
+  const int64_t dx = p.x() < screen.left() ? screen.left() - p.x() : std::max(0, p.x() - screen.right());
+  const int64_t dy = p.y() < screen.top() ? screen.top() - p.y() : std::max(0, p.y() - screen.bottom());
+  return dx * dx + dy * dy;
+}
+
+// A window wholly on some screen stays where it is. Otherwise it moves, as
+// little as it can, onto the screen it overlaps most, or, overlapping none,
+// onto the nearest one.
+void KeepOnScreen(QWidget *w) {
+  const QRect frame = w->frameGeometry();
+  const QList<QScreen *> screens = QGuiApplication::screens();
+  QRect best;
+  int64_t bestOverlap = 0, bestDistance = -1;
+  for (QScreen *screen : screens) {
+    const QRect area = screen->availableGeometry();
+    if (area.contains(frame)) return;
+    const int64_t overlap = Area(area.intersected(frame));
+    const int64_t distance = DistanceSquared(area, frame.center());
+    if (overlap > bestOverlap || (bestOverlap == 0 && (bestDistance < 0 || distance < bestDistance))) {
+      best = area;
+      bestOverlap = std::max(bestOverlap, overlap);
+      bestDistance = distance;
+    }
+  }
+  if (best.isEmpty()) return;
+  const int x = std::clamp(frame.x(), best.left(), std::max(best.left(), best.right() + 1 - frame.width()));
+  const int y = std::clamp(frame.y(), best.top(), std::max(best.top(), best.bottom() + 1 - frame.height()));
+  w->move(x, y);
 }
 
 } // namespace
@@ -124,7 +164,12 @@ void Window::Constructor() {
 
 void Window::Show() {
   if (!open_ || !native_->widget) return;
+  const bool check = std::exchange(native_->keepOnScreen, false);
+  if (check) KeepOnScreen(native_->widget);
   native_->widget->show();
+  // Showing lays the window out and may give it a frame, which can make it
+  // larger than it was when checked.
+  if (check) KeepOnScreen(native_->widget);
   // The headless platform used by the tests cannot raise a window and
   // says so on every call.
   if (QGuiApplication::platformName() != QLatin1String("offscreen")) native_->widget->raise();
@@ -177,11 +222,28 @@ std::string Window::Title() const {
 }
 
 void Window::SetLeft(int left) {
-  if (native_->widget) native_->widget->move(left, native_->widget->pos().y());
+  if (!native_->widget) return;
+  native_->widget->move(FarCoordinate(left), native_->widget->pos().y());
+  KeepOnScreenSoon();
 }
 
 void Window::SetTop(int top) {
-  if (native_->widget) native_->widget->move(native_->widget->pos().x(), top);
+  if (!native_->widget) return;
+  native_->widget->move(native_->widget->pos().x(), FarCoordinate(top));
+  KeepOnScreenSoon();
+}
+
+// Top and Left come one at a time, and the first alone may point off every
+// screen (the top of a window on a second monitor, with the left not yet
+// set), so the check waits for both: until the window shows, or until the
+// event loop is back for a window already shown.
+void Window::KeepOnScreenSoon() {
+  QWidget *w = native_->widget;
+  if (!w->isVisible()) {
+    native_->keepOnScreen = true;
+    return;
+  }
+  QTimer::singleShot(0, w, [w] { KeepOnScreen(w); });
 }
 
 void Window::SetMenuBar(const std::shared_ptr<MenuBar> &bar) {

@@ -90,6 +90,7 @@ protected:
 
 private:
   void FinishClose();
+  void KeepOnScreenSoon();
 
   std::string className_;
   std::shared_ptr<MenuBar> menuBar_;

@@ -31,6 +31,8 @@ struct Window::Native {
   bool closeButton = true, minimizeButton = true, maximizeButton = true;
   bool dialogFrame = false;
   bool placed = false;
+  // The position was set while hidden; check it when the window shows.
+  bool keepOnScreen = false;
 };
 
 // The program's window behind a native widget, or null.

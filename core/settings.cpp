@@ -1,0 +1,156 @@
+#include "settings.h"
+
+#include "core/globals.h"
+
+#include "cards/window1.h"
+
+#include "framework/runtime.h"
+#include "framework/text.h"
+
+#include <cstddef>
+#include <tuple>
+
+std::vector<std::shared_ptr<directiveClass>> Directives;
+
+namespace {
+
+const char *const kFileName = "pellowin.txt";
+
+// A settings file holds six lines. These bounds only matter for a file that
+// is no settings file at all (a huge or endless one): reading stops there,
+// so it can neither hold up the start nor fill memory. A single line is
+// already bounded by the stream (TextInputStream::kMaxLineBytes).
+constexpr int kMaxLines = 10000;
+constexpr size_t kMaxBytes = 1024 * 1024;
+
+std::shared_ptr<fw::FolderItem> SettingsFile() {
+  auto prefs = fw::SpecialFolder::Preferences();
+  return prefs ? prefs->Child(kFileName) : nullptr;
+}
+
+int32_t IntegerValue(const std::string &text) { return fw::CvtReal64ToSInt32(fw::StringVal(text)); }
+
+void SetDefaults() {
+  Window1Top = 70;
+  Window1Left = 50;
+  PrintBatchSize = 1;
+  MyTopLabelText = "Fun BINGO 1";
+  MyBottomLabelText = "Fun BINGO 2";
+  MyTopLabelColor = "Black";
+  MyBottomLabelColor = "Black";
+  MyPrintFormat = "US Letter";
+}
+
+void Apply(const directiveClass &d) {
+  using fw::StringEquals;
+  if (StringEquals(d.name, "Window1Position")) {
+    Window1Top = IntegerValue(fw::StringNthField(d.text, ",", 1));
+    Window1Left = IntegerValue(fw::StringNthField(d.text, ",", 2));
+  } else if (StringEquals(d.name, "PrintBatchSize")) {
+    PrintBatchSize = IntegerValue(d.text);
+  } else if (StringEquals(d.name, "Labels")) {
+    std::tie(MyTopLabelText, MyBottomLabelText) = SplitLabels(d.text);
+  } else if (StringEquals(d.name, "TopLabelColor")) {
+    MyTopLabelColor = d.text;
+  } else if (StringEquals(d.name, "BottomLabelColor")) {
+    MyBottomLabelColor = d.text;
+  } else if (StringEquals(d.name, "MyPrintFormat")) {
+    MyPrintFormat = d.text;
+  }
+}
+
+void EscapeInto(std::string &out, const std::string &label) {
+  for (char c : label) {
+    if (c == ',' || c == '\\') out += '\\';
+    out += c;
+  }
+}
+
+} // namespace
+
+std::string JoinLabels(const std::string &top, const std::string &bottom) {
+  std::string out;
+  EscapeInto(out, top);
+  out += ',';
+  EscapeInto(out, bottom);
+  return out;
+}
+
+// Only "\," and "\\" are escapes. Files written before labels were escaped
+// hold none where a label had no "\" followed by "," or "\", so they read
+// as they always did; any other backslash is kept as it stands.
+std::pair<std::string, std::string> SplitLabels(const std::string &value) {
+  std::string fields[2];
+  int field = 0;
+  for (size_t i = 0; i < value.size() && field < 2; ++i) {
+    const char c = value[i];
+    if (c == '\\' && i + 1 < value.size() && (value[i + 1] == ',' || value[i + 1] == '\\')) {
+      fields[field] += value[++i];
+    } else if (c == ',') {
+      ++field;
+    } else {
+      fields[field] += c;
+    }
+  }
+  return {fields[0], fields[1]};
+}
+
+bool ReadDirectives(const std::shared_ptr<fw::FolderItem> &file) {
+  if (!file) return false;
+  auto stream = file->OpenAsTextFile();
+  if (!stream) return false;
+  if (Directives.empty()) InitDirectives(); // records start at index 1
+  size_t bytes = 0;
+  for (int lines = 0; lines < kMaxLines && bytes <= kMaxBytes; ++lines) {
+    if (stream->Eof()) break;
+    const std::string line = stream->ReadLine();
+    bytes += line.size() + 1;
+    const char first = line.empty() ? '\0' : line[0];
+    if (first != '#' && first != '\'') break;
+    if (first == '#') {
+      const size_t blank = line.find(' ');
+      if (blank != std::string::npos) {
+        auto d = std::make_shared<directiveClass>();
+        Directives.push_back(d);
+        d->name = fw::StringLCase(line.substr(1, blank - 1));
+        d->text = line.substr(blank + 1);
+      }
+    }
+    fw::RuntimeBackgroundTask();
+  }
+  stream->Close();
+  return true;
+}
+
+void LoadSettings() {
+  if (!ReadDirectives(SettingsFile())) {
+    SetDefaults();
+    return;
+  }
+  for (size_t i = 1; i < Directives.size(); ++i) {
+    if (Directives[i]) Apply(*Directives[i]);
+    fw::RuntimeBackgroundTask();
+  }
+}
+
+void SaveSettings() {
+  auto file = SettingsFile();
+  if (!file) return;
+  auto out = file->CreateTextFile();
+  if (!out) return;
+  auto window = fw::NotNil(Window1::Instance(), "no main window");
+  out->WriteLine("#Window1Position " + fw::StringStrInt32(window->Top()) + "," + fw::StringStrInt32(window->Left()));
+  out->WriteLine("#PrintBatchSize " + fw::StringStrInt32(PrintBatchSize));
+  out->WriteLine("#Labels " + JoinLabels(MyTopLabelText, MyBottomLabelText));
+  out->WriteLine("#TopLabelColor " + MyTopLabelColor);
+  out->WriteLine("#BottomLabelColor " + MyBottomLabelColor);
+  out->WriteLine("#MyPrintFormat " + MyPrintFormat);
+  out->Close();
+}
+
+void InitDirectives() { Directives.assign(1, nullptr); }
+
+void ReleaseDirectives() {
+  Directives.clear();
+  Directives.shrink_to_fit();
+}

@@ -1,0 +1,99 @@
+#pragma once
+// Files as the program sees them: a FolderItem names an entry on disk, and
+// text files are read and written a line at a time. Text is UTF-8 both
+// ways, so whatever the writer writes the reader reads back unchanged.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace fw {
+
+class TextInputStream;
+class TextOutputStream;
+
+class FolderItem {
+public:
+  explicit FolderItem(std::string path);
+
+  const std::string &NativePath() const { return path_; }
+
+  // The entry of that name inside this folder, whether or not it exists
+  // yet; null for a name that cannot be a single entry ("", ".", "..", or
+  // one holding "/" or a NUL).
+  std::shared_ptr<FolderItem> Child(const std::string &name) const;
+
+  // The file opened for reading; null when it does not exist, is not a
+  // regular file (a folder, a device, a pipe) or cannot be opened.
+  std::shared_ptr<TextInputStream> OpenAsTextFile() const;
+
+  // A stream whose lines replace the file's contents when it is closed.
+  // Until then the old file stays as it was: the new contents go to a
+  // temporary file beside it, which Close renames over it in one step. A
+  // crash, a kill or a full disk before that leaves the old file whole.
+  // Null when the file cannot be created (no such folder, no rights, the
+  // name is taken by a folder).
+  std::shared_ptr<TextOutputStream> CreateTextFile() const;
+
+private:
+  std::string path_;
+};
+
+// Folders the platform sets aside for the program.
+struct SpecialFolder {
+  // The user's preferences folder: $XDG_CONFIG_HOME, or ~/.config when
+  // that is unset. It is created when missing. Null when the platform
+  // names none.
+  static std::shared_ptr<FolderItem> Preferences();
+};
+
+class TextInputStream {
+public:
+  ~TextInputStream();
+  TextInputStream(const TextInputStream &) = delete;
+  TextInputStream &operator=(const TextInputStream &) = delete;
+
+  // The longest line ReadLine hands out, in bytes. A longer line comes out
+  // in pieces of at most this size (cut between characters), so neither a
+  // huge file nor one without line ends can make a read take unbounded
+  // memory.
+  static constexpr int64_t kMaxLineBytes = 64 * 1024;
+
+  // True once every line has been read. (Named so because EOF is a macro.)
+  bool Eof();
+  // The next line without its line end ("\n", "\r\n" or "\r"); the empty
+  // text at the end. Bytes that are not UTF-8 come out as U+FFFD.
+  std::string ReadLine();
+  void Close();
+
+  struct Native;
+
+private:
+  friend class FolderItem;
+  TextInputStream();
+  std::unique_ptr<Native> native_;
+};
+
+class TextOutputStream {
+public:
+  // Dropping a stream without Close abandons what it wrote: the old file
+  // stays.
+  ~TextOutputStream();
+  TextOutputStream(const TextOutputStream &) = delete;
+  TextOutputStream &operator=(const TextOutputStream &) = delete;
+
+  // Writes text and a line end ("\n").
+  void WriteLine(const std::string &text);
+  // Puts the written lines in place of the file. False when that failed
+  // (a write error, a full disk); the old file is then unchanged.
+  bool Close();
+
+  struct Native;
+
+private:
+  friend class FolderItem;
+  TextOutputStream();
+  std::unique_ptr<Native> native_;
+};
+
+} // namespace fw

@@ -1,0 +1,180 @@
+// Files, text streams, the preferences folder and the open-file dialog, on
+// real files in a temporary folder.
+#include "fake_desktop.h"
+#include "test_files.h"
+
+#include "framework/files.h"
+#include "framework/graphics.h"
+#include "framework/opendialog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using namespace std::string_literals;
+
+namespace {
+
+std::vector<std::string> ReadAllLines(const std::string &path) {
+  auto stream = fw::FolderItem(path).OpenAsTextFile();
+  EXPECT_TRUE(stream);
+  std::vector<std::string> lines;
+  if (!stream) return lines;
+  while (!stream->Eof()) lines.push_back(stream->ReadLine());
+  stream->Close();
+  return lines;
+}
+
+struct LineCase {
+  const char *what;
+  std::string bytes;
+  std::vector<std::string> lines;
+};
+
+TEST(TextInputStream, SplitsLinesAtEveryKindOfLineEnd) {
+  const std::string longA(65535, 'a'); // puts a "\r\n" across the first read
+  const std::vector<LineCase> cases = {
+      {"empty file", "", {}},
+      {"no line end", "a", {"a"}},
+      {"LF", "a\nb\n", {"a", "b"}},
+      {"CRLF", "a\r\nb\r\n", {"a", "b"}},
+      {"CR", "a\rb\r", {"a", "b"}},
+      {"mixed", "a\r\nb\rc\nd", {"a", "b", "c", "d"}},
+      {"empty lines", "a\n\nb\r\n\r\nc\r\rd", {"a", "", "b", "", "c", "", "d"}},
+      {"only a line end", "\n", {""}},
+      {"LF then CR", "a\n\r", {"a", ""}},
+      {"CRLF across reads", longA + "\r\nb", {longA, "b"}},
+      {"byte-order mark", "\xEF\xBB\xBF#x y\n", {"#x y"}},
+      {"UTF-8", "Gr\xC3\xBC\xC3\x9F" "e \xE2\x9C\x93\n", {"Gr\xC3\xBC\xC3\x9F" "e \xE2\x9C\x93"}},
+      {"not UTF-8", "bad \xFF\xFE end\n", {"bad \xEF\xBF\xBD\xEF\xBF\xBD end"}},
+      {"NUL bytes", "nul\0byte\n"s, {"nul\0byte"s}},
+  };
+  QTemporaryDir dir;
+  for (const LineCase &c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = dir.filePath("t.txt").toStdString();
+    WriteFileBytes(path, c.bytes);
+    EXPECT_EQ(ReadAllLines(path), c.lines);
+  }
+}
+
+TEST(TextInputStream, HandsOutAnOverlongLineInBoundedPiecesWithoutSplittingCharacters) {
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("long.txt").toStdString();
+  std::string line = "a";
+  for (int i = 0; i < 100000; ++i) line += "\xC3\xA9"; // é, two bytes each
+  WriteFileBytes(path, line + "\nnext\n");
+  const auto lines = ReadAllLines(path);
+  ASSERT_GE(lines.size(), 3u);
+  std::string joined;
+  for (size_t i = 0; i + 1 < lines.size(); ++i) {
+    EXPECT_LE(int64_t(lines[i].size()), fw::TextInputStream::kMaxLineBytes);
+    EXPECT_EQ(lines[i].find("\xEF\xBF\xBD"), std::string::npos) << "piece " << i << " split a character";
+    joined += lines[i];
+  }
+  EXPECT_EQ(joined, line);
+  EXPECT_EQ(lines.back(), "next");
+}
+
+TEST(TextOutputStream, WritesUtf8LinesEndedByLineFeed) {
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("out.txt").toStdString();
+  auto out = fw::FolderItem(path).CreateTextFile();
+  ASSERT_TRUE(out);
+  out->WriteLine("#Labels Gr\xC3\xBC\xC3\x9F" "e,\xE2\x9C\x93");
+  out->WriteLine("");
+  out->WriteLine("last");
+  EXPECT_TRUE(out->Close());
+  EXPECT_EQ(ReadFileBytes(path), "#Labels Gr\xC3\xBC\xC3\x9F" "e,\xE2\x9C\x93\n\nlast\n");
+  EXPECT_EQ(ReadAllLines(path), (std::vector<std::string>{"#Labels Gr\xC3\xBC\xC3\x9F" "e,\xE2\x9C\x93", "", "last"}));
+}
+
+TEST(TextOutputStream, ReplacesTheOldFileOnlyWhenClosed) {
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("keep.txt").toStdString();
+  WriteFileBytes(path, "old contents\n");
+  {
+    auto out = fw::FolderItem(path).CreateTextFile();
+    ASSERT_TRUE(out);
+    out->WriteLine("new contents");
+    EXPECT_EQ(ReadFileBytes(path), "old contents\n"); // not touched while writing
+  } // dropped without Close, as when a save is cut short
+  EXPECT_EQ(ReadFileBytes(path), "old contents\n");
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"keep.txt"}) << "a temporary file was left behind";
+
+  auto out = fw::FolderItem(path).CreateTextFile();
+  ASSERT_TRUE(out);
+  out->WriteLine("new contents");
+  EXPECT_TRUE(out->Close());
+  EXPECT_EQ(ReadFileBytes(path), "new contents\n");
+}
+
+TEST(FolderItem, OpensAndCreatesOnlyWhatItCan) {
+  QTemporaryDir dir;
+  const fw::FolderItem folder(dir.path().toStdString());
+  ASSERT_TRUE(QDir(dir.path()).mkdir("adir"));
+  WriteFileBytes(dir.filePath("afile").toStdString(), "x\n");
+  const std::string fifo = dir.filePath("afifo").toStdString();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+
+  for (const char *bad : {"", ".", "..", "a/b"}) EXPECT_FALSE(folder.Child(bad)) << bad;
+  EXPECT_FALSE(folder.Child("a\0b"s));
+  ASSERT_TRUE(folder.Child("missing"));
+  EXPECT_EQ(folder.Child("missing")->NativePath(), dir.filePath("missing").toStdString());
+
+  EXPECT_FALSE(folder.Child("missing")->OpenAsTextFile());
+  EXPECT_FALSE(folder.Child("adir")->OpenAsTextFile());
+  EXPECT_FALSE(folder.Child("afifo")->OpenAsTextFile()); // would wait for a writer
+  EXPECT_FALSE(folder.Child("afile")->Child("x")->OpenAsTextFile());
+  EXPECT_TRUE(folder.Child("afile")->OpenAsTextFile());
+
+  EXPECT_FALSE(folder.Child("adir")->CreateTextFile());
+  EXPECT_FALSE(folder.Child("afile")->Child("x")->CreateTextFile());
+  EXPECT_FALSE(folder.Child("nofolder")->Child("x")->CreateTextFile());
+}
+
+TEST(SpecialFolder, PreferencesAreTheXdgConfigFolderOrDotConfig) {
+  QTemporaryDir dir;
+  const std::string savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+  const char *savedXdg = std::getenv("XDG_CONFIG_HOME");
+  const std::string xdgBefore = savedXdg ? savedXdg : "";
+  const std::string xdg = dir.filePath("xdg").toStdString();
+  const std::string home = dir.filePath("home").toStdString();
+
+  setenv("XDG_CONFIG_HOME", xdg.c_str(), 1);
+  auto prefs = fw::SpecialFolder::Preferences();
+  ASSERT_TRUE(prefs);
+  EXPECT_EQ(prefs->NativePath(), xdg);
+  EXPECT_TRUE(QDir(QString::fromStdString(xdg)).exists()) << "the folder is made when missing";
+
+  unsetenv("XDG_CONFIG_HOME");
+  setenv("HOME", home.c_str(), 1);
+  prefs = fw::SpecialFolder::Preferences();
+  ASSERT_TRUE(prefs);
+  EXPECT_EQ(prefs->NativePath(), home + "/.config");
+
+  setenv("HOME", savedHome.c_str(), 1);
+  if (savedXdg) setenv("XDG_CONFIG_HOME", xdgBefore.c_str(), 1);
+}
+
+TEST(OpenDialog, GivesTheChosenFileOrNoneWhenCancelled) {
+  FakeDesktop desktop;
+  desktop.filesToOpen = {std::string("/tmp/picture.png"), std::nullopt};
+  fw::OpenDialog dialog;
+  dialog.Constructor();
+  auto chosen = dialog.ShowModal();
+  ASSERT_TRUE(chosen);
+  EXPECT_EQ(chosen->NativePath(), "/tmp/picture.png");
+  EXPECT_FALSE(dialog.ShowModal());
+  EXPECT_EQ(desktop.openDialogs, 2);
+}
+
+} // namespace

@@ -1,0 +1,145 @@
+// Pictures: opening image files, good and bad, and drawing one picture
+// into another.
+#include "test_files.h"
+
+#include "framework/graphics.h"
+#include "framework/picture_native.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+namespace {
+
+void PutBigEndian(std::string &s, size_t at, uint32_t v, int bytes) {
+  for (int i = 0; i < bytes; ++i) s[at + i] = char((v >> (8 * (bytes - 1 - i))) & 0xFF);
+}
+
+void PutLittleEndian(std::string &s, size_t at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) s[at + i] = char((v >> (8 * i)) & 0xFF);
+}
+
+uint32_t Crc32(const std::string &s, size_t from, size_t count) {
+  uint32_t crc = 0xFFFFFFFFu;
+  for (size_t i = from; i < from + count; ++i) {
+    crc ^= static_cast<unsigned char>(s[i]);
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+// Small, valid image files whose headers claim a size of width x height.
+std::string PngClaiming(uint32_t width, uint32_t height) {
+  std::string png = Encoded(Quadrants(4, 4), "PNG");
+  PutBigEndian(png, 16, width, 4); // IHDR: length, type, then width and height
+  PutBigEndian(png, 20, height, 4);
+  PutBigEndian(png, 29, Crc32(png, 12, 17), 4);
+  return png;
+}
+
+std::string JpegClaiming(uint16_t width, uint16_t height) {
+  std::string jpeg = Encoded(Quadrants(16, 16), "JPEG");
+  const size_t sof = jpeg.find("\xFF\xC0");
+  PutBigEndian(jpeg, sof + 5, height, 2);
+  PutBigEndian(jpeg, sof + 7, width, 2);
+  return jpeg;
+}
+
+std::string BmpClaiming(uint32_t width, uint32_t height) {
+  std::string bmp = Encoded(Quadrants(4, 4), "BMP");
+  PutLittleEndian(bmp, 18, width);
+  PutLittleEndian(bmp, 22, height);
+  return bmp;
+}
+
+std::string FirstHalf(const std::string &s) { return s.substr(0, s.size() / 2); }
+
+TEST(Picture, OpensImageFilesAtTheirSize) {
+  QTemporaryDir dir;
+  for (const char *format : {"PNG", "JPEG", "BMP"}) {
+    const std::string path = dir.filePath(QString("q.") + format).toStdString();
+    WriteFileBytes(path, Encoded(Quadrants(400, 200), format));
+    auto picture = fw::Picture::Open(path);
+    ASSERT_TRUE(picture) << format;
+    EXPECT_EQ(picture->Width(), 400);
+    EXPECT_EQ(picture->Height(), 200);
+  }
+}
+
+// None of these may crash, hang or allocate what the header claims: each
+// gives no picture.
+TEST(Picture, RefusesFilesThatHoldNoUsablePicture) {
+  QTemporaryDir dir;
+  const std::string png = Encoded(Quadrants(400, 200), "PNG");
+  struct Case {
+    const char *what;
+    std::string bytes;
+  } cases[] = {
+      {"text", "This is not a picture.\n"},
+      {"empty", ""},
+      {"truncated PNG", FirstHalf(png)},
+      {"PNG header claiming 50000 x 50000", PngClaiming(50000, 50000)},
+      {"JPEG header claiming 50000 x 50000", JpegClaiming(50000, 50000)},
+      {"BMP header claiming 50000 x 50000", BmpClaiming(50000, 50000)},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = dir.filePath("bad").toStdString();
+    WriteFileBytes(path, c.bytes);
+    EXPECT_FALSE(fw::Picture::Open(path));
+  }
+  EXPECT_FALSE(fw::Picture::Open(dir.path().toStdString())) << "a folder";
+  EXPECT_FALSE(fw::Picture::Open(dir.filePath("missing").toStdString()));
+}
+
+// A JPEG cut short is the decoder's to judge: it may give what it could
+// decode. Either way it gives a picture of the real size or none.
+TEST(Picture, TruncatedJpegGivesAPictureOfItsSizeOrNone) {
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("cut.jpg").toStdString();
+  WriteFileBytes(path, FirstHalf(Encoded(Quadrants(400, 200), "JPEG")));
+  if (auto picture = fw::Picture::Open(path)) {
+    EXPECT_EQ(picture->Width(), 400);
+    EXPECT_EQ(picture->Height(), 200);
+  }
+}
+
+TEST(Picture, DrawPictureStretchesTheWholeSourceIntoTheTarget) {
+  auto source = fw::Picture::New(400, 200, 32);
+  ASSERT_TRUE(source);
+  source->native().image = Quadrants(400, 200);
+  auto copy = fw::Picture::New(100, 100, 32);
+  ASSERT_TRUE(copy);
+  copy->GetGraphics()->DrawPicture(source.get(), 0, 0, 100, 100, 0, 0, 400, 200);
+  const QImage &img = copy->native().image;
+  EXPECT_EQ(img.pixelColor(25, 25), QColor(Qt::red));
+  EXPECT_EQ(img.pixelColor(75, 25), QColor(Qt::green));
+  EXPECT_EQ(img.pixelColor(25, 75), QColor(Qt::blue));
+  EXPECT_EQ(img.pixelColor(75, 75), QColor(Qt::yellow));
+  EXPECT_EQ(img.pixelColor(0, 0), QColor(Qt::red));
+  EXPECT_EQ(img.pixelColor(99, 99), QColor(Qt::yellow));
+}
+
+// A fine pattern shrunk a lot must come out as its average, not as
+// whichever of its pixels a filter happened to hit.
+TEST(Picture, ShrinkingAveragesEverySourcePixel) {
+  auto source = fw::Picture::New(1000, 1000, 32);
+  ASSERT_TRUE(source);
+  // One white column in ten: a tenth as bright on average.
+  QImage lines(1000, 1000, QImage::Format_RGB32);
+  for (int y = 0; y < 1000; ++y)
+    for (int x = 0; x < 1000; ++x) lines.setPixel(x, y, x % 10 == 0 ? 0xFFFFFFFFu : 0xFF000000u);
+  source->native().image = lines;
+  auto copy = fw::Picture::New(100, 100, 32);
+  copy->GetGraphics()->DrawPicture(source.get(), 0, 0, 100, 100, 0, 0, 1000, 1000);
+  for (QPoint p : {QPoint(10, 10), QPoint(50, 51), QPoint(90, 3)}) {
+    const int grey = qGray(copy->native().image.pixel(p));
+    EXPECT_NEAR(grey, 26, 8) << p.x() << "," << p.y();
+  }
+}
+
+} // namespace

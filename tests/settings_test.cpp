@@ -1,0 +1,319 @@
+// The settings file: reading every kind of file into the setting
+// variables, and writing it back when the control panel closes.
+#include "control_panel_fixture.h"
+
+#include "core/app.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <ostream>
+#include <random>
+
+using namespace std::string_literals;
+
+namespace {
+
+struct Values {
+  int32_t top = 0, left = 0, batch = 0;
+  std::string topLabel = {}, bottomLabel = {}, topColor = {}, bottomColor = {}, format = {};
+  friend bool operator==(const Values &, const Values &) = default;
+  friend void PrintTo(const Values &v, std::ostream *os) {
+    *os << "{" << v.top << "," << v.left << " batch " << v.batch << " labels '" << v.topLabel << "' '"
+        << v.bottomLabel << "' colours '" << v.topColor << "' '" << v.bottomColor << "' format '" << v.format
+        << "'}";
+  }
+};
+
+Values Loaded() {
+  return {Window1Top,       Window1Left,       PrintBatchSize,     MyTopLabelText,
+          MyBottomLabelText, MyTopLabelColor, MyBottomLabelColor, MyPrintFormat};
+}
+
+const Values kDefaults{70, 50, 1, "Fun BINGO 1", "Fun BINGO 2", "Black", "Black", "US Letter"};
+const Values kNothing{};
+
+constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+
+// A preferences "folder" that is a plain file: nothing in it can be opened
+// or created.
+struct FileAsPreferencesFolder : FakeDesktop {
+  std::string PreferencesFolder() override { return prefs.filePath("plain-file").toStdString(); }
+};
+
+struct NoPreferencesFolder : FakeDesktop {
+  std::string PreferencesFolder() override { return {}; }
+};
+
+class Settings : public ControlPanelTest {
+protected:
+  // A fresh run that reads the file (or its absence) and nothing else.
+  Values LoadFrom(const std::optional<std::string> &file) {
+    ResetSharedValues();
+    InitDirectives();
+    QFile::remove(QString::fromStdString(SettingsPath()));
+    if (file) WriteSettings(*file);
+    LoadSettings();
+    return Loaded();
+  }
+};
+
+struct ReadCase {
+  const char *what;
+  std::optional<std::string> file; // nullopt: there is no file
+  Values expected;
+};
+
+TEST_F(Settings, LoadsEveryKindOfFileAsDocumented) {
+  const ReadCase cases[] = {
+      {"no file (first run)", std::nullopt, kDefaults},
+      {"empty file", "", kNothing},
+      {"empty first line", "\n#PrintBatchSize 20\n", kNothing},
+      {"first line begins with a blank", " #PrintBatchSize 20\n", kNothing},
+      {"first line begins with another character", "x\n#PrintBatchSize 20\n", kNothing},
+      {"one directive", "#PrintBatchSize 20\n", {.batch = 20}},
+      {"key in lower case", "#printbatchsize 5\n", {.batch = 5}},
+      {"key in upper case", "#PRINTBATCHSIZE 5\n", {.batch = 5}},
+      {"'#' line without a blank is skipped", "#PrintBatchSize\n#TopLabelColor Red\n", {.topColor = "Red"}},
+      {"value keeps its blanks", "#MyPrintFormat  A4  \n", {.format = " A4  "}},
+      {"values with blanks", "#Labels Fun BINGO 1,Fun BINGO 2\n#MyPrintFormat US Letter\n",
+       {.topLabel = "Fun BINGO 1", .bottomLabel = "Fun BINGO 2", .format = "US Letter"}},
+      {"three label fields", "#Labels Fun,Game,Night\n", {.topLabel = "Fun", .bottomLabel = "Game"}},
+      {"one label field", "#Labels Hello\n", {.topLabel = "Hello"}},
+      {"empty top label", "#Labels ,Bye\n", {.bottomLabel = "Bye"}},
+      {"escaped label separators", "#Labels A\\,B,C\\\\D\n", {.topLabel = "A,B", .bottomLabel = "C\\D"}},
+      {"other backslashes stay", "#Labels a\\b,c\\\n", {.topLabel = "a\\b", .bottomLabel = "c\\"}},
+      {"later duplicate wins", "#TopLabelColor Blue\n#TopLabelColor Red\n", {.topColor = "Red"}},
+      {"comment skipped", "#TopLabelColor Blue\n'any comment\n#BottomLabelColor Red\n",
+       {.topColor = "Blue", .bottomColor = "Red"}},
+      {"empty line ends the reading", "#TopLabelColor Blue\n\n#BottomLabelColor Red\n", {.topColor = "Blue"}},
+      {"unknown key", "#Colour Red\n", kNothing},
+      {"empty key", "# Red\n", kNothing},
+      {"position", "#Window1Position 120,300\n", {.top = 120, .left = 300}},
+      {"numbers that are not plain", "#Window1Position 1e300,-1e300\n#PrintBatchSize 7.9\n",
+       {.top = kMax, .left = kMin, .batch = 7}},
+      {"no number", "#Window1Position abc\n#PrintBatchSize\x20\n", kNothing},
+      {"negative batch", "#PrintBatchSize -3\n", {.batch = -3}},
+      {"a whole file with CRLF line ends",
+       "#Window1Position 120,300\r\n#PrintBatchSize 50\r\n#Labels Spring Fair,Hall B\r\n#TopLabelColor Blue\r\n"
+       "#BottomLabelColor Red\r\n#MyPrintFormat A4\r\n",
+       {120, 300, 50, "Spring Fair", "Hall B", "Blue", "Red", "A4"}},
+  };
+  for (const ReadCase &c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(LoadFrom(c.file), c.expected);
+  }
+  // The directive with the empty key was read, and only then ignored.
+  LoadFrom("# Red\n"s);
+  ASSERT_EQ(Directives.size(), 2u);
+  EXPECT_EQ(Directives[0], nullptr);
+  EXPECT_EQ(Directives[1]->name, "");
+  EXPECT_EQ(Directives[1]->text, "Red");
+}
+
+std::string Garbage(size_t n, unsigned seed) {
+  std::mt19937 random(seed);
+  std::string s(n, '\0');
+  for (char &c : s) c = char(random() & 0xFF);
+  return s;
+}
+
+TEST_F(Settings, DamagedFilesLoadQuietly) {
+  const std::string tenMegabytes(10 * 1024 * 1024, 'A');
+  std::string manyDirectives;
+  for (int i = 0; i < 200000; ++i) manyDirectives += "#PrintBatchSize 5\n";
+  const ReadCase cases[] = {
+      {"binary garbage", "\x01" + Garbage(4096, 1), kNothing},
+      {"NUL first", "\0#PrintBatchSize 5\n"s, kNothing},
+      {"NUL inside a value", "#TopLabelColor Re\0d\n#PrintBatchSize 5\n"s, {.batch = 5, .topColor = "Re\0d"s}},
+      {"invalid UTF-8", "#Labels \xFF\xFE,ok\n#PrintBatchSize 5\n",
+       {.batch = 5, .topLabel = "\xEF\xBF\xBD\xEF\xBF\xBD", .bottomLabel = "ok"}},
+      {"invalid UTF-8 in a key", "#Print\xFF" "BatchSize 5\n", kNothing},
+      {"a 10 MB line that is no directive", tenMegabytes + "\n#PrintBatchSize 5\n", kNothing},
+      {"a 10 MB label: the first piece is read, the rest ends the reading",
+       "#Labels " + tenMegabytes + "\n#PrintBatchSize 5\n",
+       {.topLabel = std::string(size_t(fw::TextInputStream::kMaxLineBytes) - 8, 'A')}},
+  };
+  for (const ReadCase &c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(LoadFrom(c.file), c.expected);
+  }
+
+  // Garbage after a directive's blank is taken as the value: whatever it
+  // is, what comes out is text.
+  LoadFrom("#TopLabelColor " + Garbage(4096, 2));
+  EXPECT_EQ(QString::fromUtf8(MyTopLabelColor.data(), qsizetype(MyTopLabelColor.size())).toStdString(),
+            MyTopLabelColor);
+
+  // A file of directives far longer than any settings file is read up to a
+  // bound, not to its end.
+  LoadFrom(manyDirectives);
+  EXPECT_EQ(PrintBatchSize, 5);
+  EXPECT_LE(Directives.size(), 10001u);
+}
+
+TEST_F(Settings, AFileThatCannotBeReadGivesTheDefaults) {
+  ASSERT_TRUE(QDir().mkdir(QString::fromStdString(SettingsPath())));
+  LoadSettings();
+  EXPECT_EQ(Loaded(), kDefaults) << "pellowin.txt is a folder";
+
+  {
+    FileAsPreferencesFolder fileAsFolder;
+    WriteFileBytes(fileAsFolder.PreferencesFolder(), "#PrintBatchSize 5\n");
+    ResetSharedValues();
+    LoadSettings();
+    EXPECT_EQ(Loaded(), kDefaults) << "the preferences folder is a file";
+  }
+  {
+    NoPreferencesFolder noFolder;
+    ResetSharedValues();
+    LoadSettings();
+    EXPECT_EQ(Loaded(), kDefaults) << "no preferences folder";
+  }
+  fw::SetDesktop(&desktop);
+}
+
+TEST_F(Settings, DirectivesLiveFromStartToExit) {
+  DefineAllClasses();
+  ASSERT_EQ(Directives.size(), 1u);
+  EXPECT_EQ(Directives[0], nullptr);
+  WriteSettings("#PrintBatchSize 5\n#TopLabelColor Red\n");
+  LoadSettings();
+  EXPECT_EQ(Directives.size(), 3u);
+  ReleaseModuleGlobals();
+  EXPECT_TRUE(Directives.empty());
+  EXPECT_EQ(MyTopLabelColor, "");
+}
+
+// ---- Writing -------------------------------------------------------------
+
+const char *const kExample = "#Window1Position 120,300\n"
+                             "#PrintBatchSize 50\n"
+                             "#Labels Spring Fair,Hall B\n"
+                             "#TopLabelColor Blue\n"
+                             "#BottomLabelColor Red\n"
+                             "#MyPrintFormat A4\n";
+
+void Retype(QLineEdit *edit, const QString &text) {
+  edit->setFocus();
+  QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(edit, text);
+}
+
+TEST_F(Settings, ClosingAfterAChangedRunWritesExactlyTheSixLines) {
+  WriteSettings("'an old comment\n#SomeOtherKey x\n#PrintBatchSize 5\n");
+  auto w = Start();
+  w->SetTop(120);
+  w->SetLeft(300);
+  QCoreApplication::processEvents();
+  fw::NotNil(UntitledItem3::Instance())->Trigger(); // "50 Sheets"
+  fw::NotNil(PrintFormatA4::Instance())->Trigger();
+  Retype(EditOf(w->MyTopLabel()), "Spring Fair");
+  Retype(EditOf(w->MyBottomLabel()), "Hall B");
+  Retype(qobject_cast<QComboBox *>(fw::WidgetOf(*w->TopLabelColor()))->lineEdit(), "Blue");
+  Retype(qobject_cast<QComboBox *>(fw::WidgetOf(*w->BottomLabelColor()))->lineEdit(), "Red");
+  w->Close();
+  EXPECT_EQ(ReadSettings(), kExample);
+}
+
+TEST_F(Settings, WhatIsReadIsWrittenBackUnchanged) {
+  const std::string files[] = {
+      kExample,
+      // values the menus never produce
+      "#Window1Position 120,300\n#PrintBatchSize 7\n#Labels Spring Fair,Hall B\n#TopLabelColor Purple\n"
+      "#BottomLabelColor \n#MyPrintFormat Letter\n",
+      // labels holding the separator and backslashes
+      "#Window1Position 120,300\n#PrintBatchSize 1\n#Labels A\\,B,C\\\\D\\,\n#TopLabelColor Black\n"
+      "#BottomLabelColor Black\n#MyPrintFormat US Letter\n",
+  };
+  for (const std::string &file : files) {
+    SCOPED_TRACE(file);
+    WriteSettings(file);
+    InitDirectives();
+    Start()->Close();
+    EXPECT_EQ(ReadSettings(), file);
+  }
+}
+
+TEST_F(Settings, ALabelWithACommaComesBackWhole) {
+  WriteSettings("");
+  auto w = Start();
+  Retype(EditOf(w->MyTopLabel()), "A,B");
+  Retype(EditOf(w->MyBottomLabel()), "C\\");
+  w->Close();
+  EXPECT_NE(ReadSettings().find("#Labels A\\,B,C\\\\\n"), std::string::npos) << ReadSettings();
+
+  ResetSharedValues();
+  InitDirectives();
+  w = Start();
+  EXPECT_EQ(MyTopLabelText, "A,B");
+  EXPECT_EQ(MyBottomLabelText, "C\\");
+  EXPECT_EQ(w->MyTopLabel()->Text(), "A,B");
+}
+
+// Writing fails when the disk is full: a file size limit makes every write
+// past 16 bytes fail, as a full disk does, for root too.
+class FileSizeLimit {
+public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = saved_;
+    limited.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limited);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, oldHandler_);
+  }
+
+private:
+  rlimit saved_{};
+  void (*oldHandler_)(int) = nullptr;
+};
+
+TEST_F(Settings, AFailedSaveLeavesTheOldFileWhole) {
+  WriteSettings(kExample);
+  auto w = Start();
+  Retype(EditOf(w->MyTopLabel()), "Changed");
+  {
+    FileSizeLimit fullDisk(16);
+    w->Close();
+  }
+  EXPECT_EQ(ReadSettings(), kExample);
+  EXPECT_EQ(QDir(desktop.prefs.path()).entryList(QDir::Files), QStringList{"pellowin.txt"})
+      << "a temporary file was left behind";
+}
+
+TEST_F(Settings, ASaveThatCannotBeWrittenIsSkippedQuietly) {
+  // pellowin.txt is a folder: the defaults load, and closing writes nothing.
+  ASSERT_TRUE(QDir().mkdir(QString::fromStdString(SettingsPath())));
+  Start()->Close();
+  EXPECT_TRUE(QFileInfo(QString::fromStdString(SettingsPath())).isDir());
+
+  {
+    FileAsPreferencesFolder fileAsFolder;
+    WriteFileBytes(fileAsFolder.PreferencesFolder(), "keep me\n");
+    InitDirectives();
+    Start()->Close();
+    EXPECT_EQ(ReadFileBytes(fileAsFolder.PreferencesFolder()), "keep me\n");
+  }
+  {
+    NoPreferencesFolder noFolder;
+    InitDirectives();
+    Start()->Close();
+  }
+  fw::SetDesktop(&desktop);
+}
+
+} // namespace

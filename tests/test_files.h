@@ -1,0 +1,42 @@
+#pragma once
+// Small helpers for tests that put real files on disk.
+
+#include <QBuffer>
+#include <QColor>
+#include <QImage>
+#include <QPainter>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+inline void WriteFileBytes(const std::string &path, const std::string &bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+inline std::string ReadFileBytes(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A picture of four coloured quarters: red top left, green top right, blue
+// bottom left, yellow bottom right.
+inline QImage Quadrants(int width, int height) {
+  QImage image(width, height, QImage::Format_RGB32);
+  QPainter p(&image);
+  p.fillRect(0, 0, width / 2, height / 2, Qt::red);
+  p.fillRect(width / 2, 0, width - width / 2, height / 2, Qt::green);
+  p.fillRect(0, height / 2, width / 2, height - height / 2, Qt::blue);
+  p.fillRect(width / 2, height / 2, width - width / 2, height - height / 2, Qt::yellow);
+  return image;
+}
+
+// The bytes of an image file of the given format ("PNG", "JPEG", "BMP").
+inline std::string Encoded(const QImage &image, const char *format) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, format);
+  return bytes.toStdString();
+}

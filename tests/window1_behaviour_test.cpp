@@ -1,0 +1,330 @@
+// The control panel at work: what it shows when it opens, typing and
+// choosing, "Get Image", "Test", and closing.
+#include "control_panel_fixture.h"
+#include "recording_graphics.h"
+
+#include "core/app.h"
+
+#include "framework/picture_native.h"
+#include "framework/window_native.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QListView>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <array>
+#include <limits>
+
+namespace {
+
+using Window1Test = ControlPanelTest;
+
+QComboBox *BoxOf(fw::ComboBox *box) { return qobject_cast<QComboBox *>(fw::WidgetOf(*box)); }
+
+// The six batch-size items, smallest first.
+std::array<bool, 6> BatchMarks(const Window1 &w) {
+  return {w.PrintBatchSizeSheet()->Checked(), w.PrintBatchSizeSheets()->Checked(), w.UntitledItem1()->Checked(),
+          w.UntitledItem2()->Checked(),       w.UntitledItem3()->Checked(),        w.UntitledItem4()->Checked()};
+}
+
+TEST_F(Window1Test, FirstRunOpensAtTheDefaultPlaceWithTheDefaults) {
+  auto w = Start();
+  EXPECT_EQ(w->Top(), 70);
+  EXPECT_EQ(w->Left(), 50);
+  EXPECT_EQ(w->MyTopLabel()->Text(), "Fun BINGO 1");
+  EXPECT_EQ(w->MyBottomLabel()->Text(), "Fun BINGO 2");
+  EXPECT_EQ(w->TopLabelColor()->Text(), "Black");
+  EXPECT_EQ(w->BottomLabelColor()->Text(), "Black");
+  EXPECT_EQ(BatchMarks(*w), (std::array<bool, 6>{true, false, false, false, false, false}));
+  EXPECT_TRUE(w->PrintFormatUSLetter()->Checked());
+  EXPECT_FALSE(w->PrintFormatA4()->Checked());
+  EXPECT_EQ(Window1::Instance(), w) << "the open window is the one instance";
+  EXPECT_EQ(fw::LiveWindows().size(), 1u);
+}
+
+TEST_F(Window1Test, BatchSizeMarkAtOpen) {
+  const struct {
+    int32_t size;
+    size_t marked;
+  } cases[] = {{1, 0}, {5, 1}, {10, 2}, {20, 3}, {50, 4}, {100, 5}, {7, 5}, {0, 5}, {-3, 5}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.size);
+    // Start from every mark set, so each clearing shows.
+    for (const auto &item : {PrintBatchSizeSheet::Instance(), PrintBatchSizeSheets::Instance(),
+                             UntitledItem1::Instance(), UntitledItem2::Instance(), UntitledItem3::Instance(),
+                             UntitledItem4::Instance()})
+      item->SetChecked(true);
+    WriteSettings("#PrintBatchSize " + std::to_string(c.size) + "\n");
+    InitDirectives();
+    auto w = Start();
+    std::array<bool, 6> expected{};
+    expected[c.marked] = true;
+    EXPECT_EQ(BatchMarks(*w), expected);
+    EXPECT_EQ(PrintBatchSize, c.size) << "the size itself stays";
+    w->Close();
+  }
+}
+
+TEST_F(Window1Test, PrintFormatMarkAtOpen) {
+  const struct {
+    const char *format;
+    bool a4;
+  } cases[] = {{"A4", true}, {"a4", true}, {"US Letter", false}, {"us LETTER", false}, {"", false}, {"Letter", false}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.format);
+    WriteSettings(std::string("#MyPrintFormat ") + c.format + "\n");
+    InitDirectives();
+    auto w = Start();
+    EXPECT_EQ(w->PrintFormatA4()->Checked(), c.a4);
+    EXPECT_EQ(w->PrintFormatUSLetter()->Checked(), !c.a4);
+    EXPECT_EQ(MyPrintFormat, c.format);
+    w->Close();
+  }
+}
+
+TEST_F(Window1Test, ShowsTheLoadedLabelsAndColours) {
+  WriteSettings("#Labels Spring Fair,Hall B\n#TopLabelColor Red\n#BottomLabelColor Purple\n");
+  auto w = Start();
+  EXPECT_EQ(w->MyTopLabel()->Text(), "Spring Fair");
+  EXPECT_EQ(w->MyBottomLabel()->Text(), "Hall B");
+  EXPECT_EQ(w->TopLabelColor()->Text(), "Red");
+  EXPECT_EQ(w->BottomLabelColor()->Text(), "Purple");
+  EXPECT_EQ(MyTopLabelColor, "Red");
+  EXPECT_EQ(MyBottomLabelColor, "Purple");
+}
+
+TEST_F(Window1Test, TypingUpdatesTheLabelAtEveryKeystroke) {
+  WriteSettings("");
+  auto w = Start();
+  QLineEdit *top = EditOf(w->MyTopLabel());
+  top->setFocus();
+  const QString typed = "Bingo Night at the Hall";
+  for (int i = 0; i < typed.size(); ++i) {
+    QTest::keyClick(top, typed[i].toLatin1());
+    const int expected = std::min(i + 1, 16);
+    EXPECT_EQ(MyTopLabelText, typed.left(expected).toStdString()) << "after keystroke " << i + 1;
+  }
+  EXPECT_EQ(MyTopLabelText, "Bingo Night at t") << "the field takes 16 characters";
+
+  QLineEdit *bottom = EditOf(w->MyBottomLabel());
+  QTest::keyClicks(bottom, "Hall B");
+  EXPECT_EQ(MyBottomLabelText, "Hall B");
+  for (int i = 0; i < 6; ++i) QTest::keyClick(bottom, Qt::Key_Backspace);
+  EXPECT_EQ(MyBottomLabelText, "") << "an emptied field leaves the label empty";
+}
+
+TEST_F(Window1Test, TypingOrChoosingAColourStoresIt) {
+  auto w = Start();
+  QComboBox *top = BoxOf(w->TopLabelColor());
+  top->lineEdit()->selectAll();
+  QTest::keyClicks(top->lineEdit(), "Purple");
+  EXPECT_EQ(MyTopLabelColor, "Purple");
+
+  // Choose "Blue" from the open list with the mouse.
+  QComboBox *bottom = BoxOf(w->BottomLabelColor());
+  bottom->showPopup();
+  QAbstractItemView *list = bottom->view();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+  // A list just opened takes a click as the end of the press that opened it.
+  QTest::qWait(QApplication::doubleClickInterval() + 50);
+  const QRect blue = list->visualRect(bottom->model()->index(1, 0));
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, blue.center());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return bottom->currentText() == "Blue"; }));
+  EXPECT_EQ(MyBottomLabelColor, "Blue");
+}
+
+class GetImage : public Window1Test {
+protected:
+  std::string Put(const char *name, const std::string &bytes) {
+    const std::string path = files.filePath(name).toStdString();
+    WriteFileBytes(path, bytes);
+    return path;
+  }
+  void Choose(Window1 &w, std::optional<std::string> file) {
+    desktop.filesToOpen.push_back(std::move(file));
+    QTest::mouseClick(fw::WidgetOf(*w.MyGetJPG()), Qt::LeftButton);
+  }
+  QTemporaryDir files;
+};
+
+TEST_F(GetImage, StretchesTheChosenPictureTo100By100AndShowsIt) {
+  auto w = Start();
+  Choose(*w, std::nullopt);
+  EXPECT_EQ(desktop.openDialogs, 1);
+  EXPECT_FALSE(FSImage) << "cancel changes nothing";
+  EXPECT_FALSE(w->LogoCanvas()->Backdrop());
+
+  Choose(*w, Put("quarters.png", Encoded(Quadrants(400, 200), "PNG")));
+  ASSERT_TRUE(FSImageSource);
+  EXPECT_EQ(FSImageSource->Width(), 400);
+  ASSERT_TRUE(FSImage);
+  EXPECT_EQ(FSImage->Width(), 100);
+  EXPECT_EQ(FSImage->Height(), 100);
+  EXPECT_EQ(FSImage->Depth(), 32);
+  EXPECT_EQ(w->LogoCanvas()->Backdrop(), FSImage);
+  const QImage copy = FSImage->native().image;
+  EXPECT_EQ(copy.pixelColor(25, 25), QColor(Qt::red));
+  EXPECT_EQ(copy.pixelColor(75, 25), QColor(Qt::green));
+  EXPECT_EQ(copy.pixelColor(25, 75), QColor(Qt::blue));
+  EXPECT_EQ(copy.pixelColor(75, 75), QColor(Qt::yellow));
+
+  // What the person sees in the square.
+  const QImage shown = fw::WidgetOf(*w->LogoCanvas())->grab().toImage();
+  EXPECT_EQ(shown.pixelColor(10, 10), QColor(Qt::red));
+  EXPECT_EQ(shown.pixelColor(90, 90), QColor(Qt::yellow));
+
+  const auto picture = FSImage;
+  Choose(*w, std::nullopt);
+  EXPECT_EQ(FSImage, picture) << "cancel changes nothing";
+  EXPECT_TRUE(FSImageSource);
+}
+
+// A file that gives no picture leaves the source empty and the copy, the
+// preview and so the printed squares as they were.
+TEST_F(GetImage, AFileThatIsNoPictureKeepsTheEarlierCopy) {
+  auto w = Start();
+  Choose(*w, Put("quarters.png", Encoded(Quadrants(400, 200), "PNG")));
+  const auto picture = FSImage;
+  ASSERT_TRUE(picture);
+  const std::string png = Encoded(Quadrants(400, 200), "PNG");
+  std::string huge = Encoded(Quadrants(4, 4), "BMP");
+  huge[18] = huge[22] = char(0x50); // claims 50000 x 50000: 0xC350
+  huge[19] = huge[23] = char(0xC3);
+  const std::pair<const char *, std::string> bad[] = {
+      {"notes.txt", "This is a text file.\n"},
+      {"cut.png", png.substr(0, png.size() / 2)},
+      {"huge.bmp", huge},
+      {"empty.png", ""},
+  };
+  for (const auto &[name, bytes] : bad) {
+    SCOPED_TRACE(name);
+    FSImageSource = picture; // something to be cleared
+    Choose(*w, Put(name, bytes));
+    EXPECT_FALSE(FSImageSource);
+    EXPECT_EQ(FSImage, picture);
+    EXPECT_EQ(w->LogoCanvas()->Backdrop(), picture);
+  }
+}
+
+// ---- Position ------------------------------------------------------------
+
+QRect WindowFrame(const Window1 &w) { return w.native().widget->frameGeometry(); }
+
+bool OnSomeScreen(const QRect &frame) {
+  for (QScreen *s : QGuiApplication::screens())
+    if (s->availableGeometry().contains(frame)) return true;
+  return false;
+}
+
+TEST_F(Window1Test, ASavedPlaceOffEveryScreenOpensWhereTheWindowCanBeSeen) {
+  constexpr int kMax = std::numeric_limits<int32_t>::max();
+  constexpr int kMin = std::numeric_limits<int32_t>::min();
+  const std::pair<int, int> places[] = {{-5000, -5000}, {99999, 99999}, {kMax, kMin}, {kMin, kMax}, {10, 790}};
+  for (const auto &[top, left] : places) {
+    SCOPED_TRACE(std::to_string(top) + "," + std::to_string(left));
+    WriteSettings("#Window1Position " + std::to_string(top) + "," + std::to_string(left) + "\n");
+    InitDirectives();
+    auto w = Start();
+    EXPECT_TRUE(OnSomeScreen(WindowFrame(*w))) << "frame at " << w->Left() << "," << w->Top();
+    EXPECT_EQ(Window1Top, top) << "the loaded value itself is kept";
+    w->Close();
+    EXPECT_EQ(ReadSettings().substr(0, ReadSettings().find('\n')),
+              "#Window1Position " + std::to_string(w->Top()) + "," + std::to_string(w->Left()))
+        << "the place written is the window's real one";
+  }
+}
+
+TEST_F(Window1Test, APlaceOnTheScreenIsKeptAsItIs) {
+  WriteSettings("#Window1Position 120,300\n");
+  auto w = Start();
+  EXPECT_EQ(w->Top(), 120);
+  EXPECT_EQ(w->Left(), 300);
+  // Moved by the program while shown, one coordinate at a time.
+  w->SetTop(200);
+  w->SetLeft(20);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(w->Top(), 200);
+  EXPECT_EQ(w->Left(), 20);
+  w->SetTop(-400);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(OnSomeScreen(WindowFrame(*w)));
+}
+
+// ---- Closing -------------------------------------------------------------
+
+TEST_F(Window1Test, ClosingWritesTheSettingsThenQuits) {
+  const std::pair<const char *, void (*)(Window1 &)> roads[] = {
+      {"the close box", [](Window1 &w) { w.native().widget->close(); }},
+      {"File > Quit", [](Window1 &w) { w.FileQuit()->Trigger(); }},
+  };
+  for (const auto &[road, close] : roads) {
+    SCOPED_TRACE(road);
+    QFile::remove(QString::fromStdString(SettingsPath()));
+    InitDirectives();
+    auto w = Start();
+    MyTopLabelText = road;
+    QTimer::singleShot(0, [&, close = close] { close(*w); });
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    guard.start(20000);
+    fw::RuntimeRun();
+    guard.stop();
+    EXPECT_EQ(fw::RuntimeExit(), 0);
+    EXPECT_FALSE(w->IsOpen());
+    EXPECT_NE(ReadSettings().find(std::string("#Labels ") + road + ","), std::string::npos) << ReadSettings();
+  }
+}
+
+} // namespace
+
+// ---- Test ----------------------------------------------------------------
+
+// The left edge of the upper right card's grid: 308 in the US Letter
+// layout, 305 in the A4 layout.
+double SecondCardLeft(const GraphicsLog &log) {
+  double left = 1e9;
+  for (const GraphicsCall &c : log.calls)
+    if (c.op == GraphicsCall::DrawRect && c.y == 100 && c.x > 258) left = std::min(left, c.x);
+  return left;
+}
+
+TEST_F(GetImage, TestPrintsOneSheetInTheLayoutTheFormatSelects) {
+  const struct {
+    const char *format;
+    double secondCardLeft;
+  } cases[] = {{"US Letter", 308}, {"us letter", 308}, {"A4", 305}, {"", 305}, {"Letter", 305}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.format);
+    WriteSettings(std::string("#PrintBatchSize 100\n#MyPrintFormat ") + c.format + "\n");
+    InitDirectives();
+    auto w = Start();
+    Choose(*w, Put("quarters.png", Encoded(Quadrants(400, 200), "PNG")));
+    ASSERT_TRUE(FSImage);
+    for (int press = 1; press <= 2; ++press) {
+      auto log = std::make_shared<GraphicsLog>();
+      desktop.printSurface = [log] { return std::make_unique<RecordingGraphics>(log); };
+      const int dialogsBefore = desktop.printDialogs;
+      QTest::mouseClick(fw::WidgetOf(*w->TakeTestDrive()), Qt::LeftButton);
+      EXPECT_EQ(desktop.printDialogs, dialogsBefore + 1) << "press " << press;
+      EXPECT_EQ(log->Count(GraphicsCall::NextPage), 0) << "one sheet, whatever the batch size";
+      EXPECT_EQ(log->Count(GraphicsCall::DrawRect), 96);
+      EXPECT_EQ(SecondCardLeft(*log), c.secondCardLeft);
+      EXPECT_EQ(log->Count(GraphicsCall::DrawPicture), 4);
+      for (const GraphicsCall &call : log->calls) {
+        if (call.op == GraphicsCall::DrawPicture) {
+          EXPECT_EQ(call.picture, FSImage.get()) << "the 100 x 100 copy";
+        }
+      }
+      EXPECT_FALSE(TestDrive);
+    }
+    EXPECT_EQ(PrintBatchSize, 100);
+    desktop.printSurface = nullptr;
+    w->Close();
+  }
+}
