@@ -16,6 +16,7 @@ int g_reports = 0;
 std::string g_lastReport;
 int g_exitStatus = 0;
 bool g_running = false;
+bool g_quitRequested = false;
 std::unique_ptr<QApplication> g_ownedApp;
 
 int g_argc = 1;
@@ -28,6 +29,7 @@ void Trampoline(void *arg) { (*static_cast<const std::function<void()> *>(arg))(
 
 void RuntimeInit() {
   g_exitStatus = 0;
+  g_quitRequested = false;
   if (!QCoreApplication::instance()) {
     g_ownedApp = std::make_unique<QApplication>(g_argc, g_argv);
   }
@@ -53,6 +55,9 @@ void RuntimeSetExceptionHelper(ExceptionHelperFn helper) { g_helper = helper; }
 void RuntimeInitExternalClasses() {}
 
 void RuntimeRun() {
+  // A quit asked for while starting up (the main window closed before the
+  // loop began) must not leave the loop running with no window.
+  if (g_quitRequested) return;
   g_running = true;
   g_exitStatus = QCoreApplication::exec();
   g_running = false;
@@ -60,6 +65,7 @@ void RuntimeRun() {
 
 void RuntimeApplicationQuit(int status) {
   g_exitStatus = status;
+  g_quitRequested = true;
   QCoreApplication::exit(status);
 }
 

@@ -34,10 +34,16 @@ protected:
 
   // Runs the whole program; `whileRunning` runs once the event loop is up.
   int Run(std::function<void()> whileRunning, int argc = 0, char **argv = nullptr) {
-    QTimer::singleShot(0, [&] {
+    // Start-up yields to the event loop while it reads the settings, so
+    // wait for the loop itself before acting.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      if (!fw::RuntimeIsRunning()) return;
+      poll.stop();
       ASSERT_NE(Window1::Instance(), nullptr);
       whileRunning();
     });
+    poll.start(0);
     // Should the program fail to quit, end the loop so the test fails
     // instead of hanging.
     QTimer guard;

@@ -266,6 +266,7 @@ TEST_F(Window1Test, ClosingWritesTheSettingsThenQuits) {
     SCOPED_TRACE(road);
     QFile::remove(QString::fromStdString(SettingsPath()));
     InitDirectives();
+    fw::RuntimeInit();
     auto w = Start();
     MyTopLabelText = road;
     QTimer::singleShot(0, [&, close = close] { close(*w); });
