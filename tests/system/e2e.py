@@ -104,6 +104,7 @@ class Session:
         self.exits = []  # (run name, exit status, log path) of every program run
         self.http_requests = []
         self.http_server = None
+        self.sockdir = None
 
     # ---- set-up -------------------------------------------------------
 
@@ -167,13 +168,11 @@ class Session:
         for sub in ("daemon", "filter", "notifier", "monitor", "cgi-bin"):
             if (system_bin / sub).exists():
                 (serverbin / sub).symlink_to(system_bin / sub)
-        for types in ("raw.types", "raw.convs"):
-            if Path("/etc/cups", types).exists():
-                shutil.copy(Path("/etc/cups", types), etc / types)
 
         # The queue's device: keeps each job's data, byte for byte, in jobs/.
-        # CUPS runs a backend that only its owner may execute as that owner,
-        # here the user who runs the test.
+        # A cupsd running as root runs a backend that only its owner may
+        # execute as root, not as the unprivileged "lp" who could not write
+        # to the build tree; a cupsd run by another user runs it as that user.
         backend = serverbin / "backend" / "savejob"
         backend.write_text(f"""#!/bin/sh
 if [ $# -eq 0 ]; then
@@ -290,7 +289,8 @@ PreserveJobFiles No
                 except subprocess.TimeoutExpired:
                     os.killpg(proc.pid, signal.SIGKILL)
                     proc.wait()
-        shutil.rmtree(self.sockdir, ignore_errors=True)
+        if self.sockdir:
+            shutil.rmtree(self.sockdir, ignore_errors=True)
 
     # ---- the display ---------------------------------------------------
 
@@ -661,6 +661,8 @@ def main():
     p.add_argument("--work", required=True, help="folder for screenshots, logs and print jobs (emptied first)")
     p.add_argument("--steps", default="all", help="comma-separated steps to run, or 'all': " + ", ".join(STEP_NAMES))
     args = p.parse_args()
+    # CUPS keeps its daemon and admin tools in sbin, which a user's PATH may lack.
+    os.environ["PATH"] = os.environ.get("PATH", "/usr/bin:/bin") + ":/usr/sbin:/sbin"
 
     enabled = STEP_NAMES if args.steps == "all" else [s.strip() for s in args.steps.split(",") if s.strip()]
     unknown = [s for s in enabled if s not in STEP_NAMES]
