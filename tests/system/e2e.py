@@ -641,7 +641,11 @@ def run(session, enabled):
             "no update or self-test window left")
         s.quit(proc, window, "run3")
 
-    if on("clean-exit"):
+    if not on("clean-exit"):
+        for name, status, path in s.exits:
+            if status != 0:
+                log(f"NOTE: {name} ended with status {status}, not checked while clean-exit is not run ({path})")
+    else:
         for name, status, path in s.exits:
             if status != 0:
                 fail(f"{name} ended with status {status}:\n" + tail(path))
