@@ -1,0 +1,695 @@
+#!/usr/bin/env python3
+"""Pellowin end to end, the way a person uses it.
+
+Starts a private X display (Xvfb) and a private CUPS server whose default
+queue keeps every job's data exactly as the program sent it, then drives the
+real pellowin binary through its real windows, menus and print dialog with
+xdotool, and checks what reaches the printer and what is left on disk.
+
+The run is made of named steps, in a fixed order. --steps names the ones to
+run; the others are listed as not run at the end. Nothing is skipped for want
+of a tool: when Xvfb or CUPS cannot be started, the run fails and says why.
+Everything the run leaves (screenshots, the program's output, CUPS logs, the
+print jobs) is kept under --work for a person to look at.
+"""
+
+import argparse
+import http.server
+import os
+import re
+import select
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+from pathlib import Path
+
+# Name, what it shows, and the steps it builds on.
+STEPS = [
+    ("start", "with no settings file the window \"Pellowin\" appears; screenshot", []),
+    ("position", "the window opens at top 70, left 50", ["start"]),
+    ("test-print", "\"Test\" and the print dialog give one page: a full US Letter card sheet", ["start"]),
+    ("batch", "new labels, \"A4\", \"5 Sheets\", File > \"Print Batch\" give five A4 card sheets", ["start"]),
+    ("quit", "Ctrl+Q closes the window and ends the program", ["start"]),
+    ("clean-exit", "every run ends with status 0 and no sanitizer report", ["quit"]),
+    ("settings-file", "\"pellowin.txt\" holds the six lines with the new choices", ["batch", "quit"]),
+    ("restart-print", "a second run opens where the first closed and prints an A4 test sheet with the saved labels",
+     ["settings-file", "test-print"]),
+    ("update-check", "the update check against a local server reports the current version", ["quit"]),
+]
+STEP_NAMES = [s[0] for s in STEPS]
+
+# The control panel's client area and controls (left, top, width, height), as
+# its layout places them; the menu bar sits above the client area.
+CLIENT_HEIGHT = 195
+CLIENT_WIDTH = 434
+TOP_LABEL_FIELD = (20, 46, 131, 22)
+BOTTOM_LABEL_FIELD = (163, 46, 131, 22)
+TEST_BUTTON = (117, 155, 80, 20)
+
+# Menus by keyboard: Alt+F opens File, each Right moves one menu on and opens
+# it with its first item chosen, each Down moves one item down.
+MENU_FILE, MENU_EDIT, MENU_BATCH_SIZE, MENU_FORMAT, MENU_UPDATE = range(5)
+
+NEW_TOP_LABEL = "Spring Fair"
+NEW_BOTTOM_LABEL = "Hall B"
+
+COLUMN_RANGES = {"B": (1, 15), "I": (16, 30), "N": (31, 45), "G": (46, 60), "O": (61, 75)}
+
+SANITIZER_REPORT = re.compile(r"ERROR: (Address|Leak)Sanitizer|runtime error:|SUMMARY: UndefinedBehaviorSanitizer")
+
+TIMEOUT_WINDOW = 60
+TIMEOUT_JOB = 120
+
+
+class Failure(Exception):
+    pass
+
+
+def fail(message):
+    raise Failure(message)
+
+
+def tail(path, lines=30):
+    try:
+        text = Path(path).read_text(errors="replace").splitlines()
+    except OSError as e:
+        return f"({path} unreadable: {e})"
+    return "\n".join(text[-lines:])
+
+
+def log(message):
+    print(f"e2e: {message}", flush=True)
+
+
+def wait_until(what, predicate, timeout, interval=0.2):
+    deadline = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            fail(f"timed out after {timeout} s waiting for {what}")
+        time.sleep(interval)
+
+
+class Session:
+    def __init__(self, args):
+        self.args = args
+        self.work = Path(args.work).resolve()
+        self.procs = []  # (name, Popen), stopped in reverse order at the end
+        self.exits = []  # (run name, exit status, log path) of every program run
+        self.http_requests = []
+        self.http_server = None
+        self.sockdir = None
+
+    # ---- set-up -------------------------------------------------------
+
+    def prepare(self):
+        if self.work.exists():
+            shutil.rmtree(self.work)
+        self.work.mkdir(parents=True)
+        self.home = self.work / "home"
+        self.config = self.home / ".config"
+        self.runtime = self.work / "runtime"
+        self.jobs = self.work / "jobs"
+        for d in (self.config, self.runtime, self.jobs):
+            d.mkdir(parents=True)
+        self.runtime.chmod(0o700)
+        # A Unix socket path must stay short; the build tree's may not.
+        self.sockdir = Path(tempfile.mkdtemp(prefix="pellowin-e2e-"))
+        self.sockdir.chmod(0o755)
+        for tool in ("Xvfb", "xdotool", "import", "cupsd", "lpadmin", "lpstat", "pdftotext", "pdfinfo"):
+            if not shutil.which(tool):
+                fail(f"{tool} is not installed (tools/deps test installs it)")
+
+    def spawn(self, name, argv, env=None, **kw):
+        logfile = open(self.work / f"{name}.log", "w")
+        proc = subprocess.Popen(argv, env=env, stdout=logfile, stderr=subprocess.STDOUT,
+                                stdin=subprocess.DEVNULL, start_new_session=True, **kw)
+        logfile.close()
+        self.procs.append((name, proc))
+        return proc
+
+    def start_xvfb(self):
+        read_end, write_end = os.pipe()
+        proc = self.spawn("xvfb", ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
+                                   "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,))
+        os.close(write_end)
+        number = b""
+        deadline = time.monotonic() + 30
+        while b"\n" not in number and time.monotonic() < deadline and proc.poll() is None:
+            ready, _, _ = select.select([read_end], [], [], 0.5)
+            if ready:
+                chunk = os.read(read_end, 32)
+                if not chunk:
+                    break
+                number += chunk
+        os.close(read_end)
+        if not number.strip():
+            fail("Xvfb did not start:\n" + tail(self.work / "xvfb.log"))
+        self.display = ":" + number.decode().strip()
+        self.xenv = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "DISPLAY": self.display, "LC_ALL": "C"}
+        geometry = self.x("getdisplaygeometry")
+        log(f"X display {self.display} ({geometry})")
+
+    def start_cups(self):
+        cups = self.work / "cups"
+        etc, spool, cache, state, logs, serverbin = (cups / d for d in
+                                                     ("etc", "spool", "cache", "state", "logs", "serverbin"))
+        for d in (etc, spool / "tmp", cache, state, logs, serverbin / "backend"):
+            d.mkdir(parents=True)
+        system_bin = Path("/usr/lib/cups")
+        if not (system_bin / "daemon" / "cups-exec").exists():
+            fail(f"CUPS is not installed: {system_bin}/daemon/cups-exec is missing")
+        for sub in ("daemon", "filter", "notifier", "monitor", "cgi-bin"):
+            if (system_bin / sub).exists():
+                (serverbin / sub).symlink_to(system_bin / sub)
+
+        # The queue's device: keeps each job's data, byte for byte, in jobs/.
+        # A cupsd running as root runs a backend that only its owner may
+        # execute as root, not as the unprivileged "lp" who could not write
+        # to the build tree; a cupsd run by another user runs it as that user.
+        backend = serverbin / "backend" / "savejob"
+        backend.write_text(f"""#!/bin/sh
+if [ $# -eq 0 ]; then
+  echo 'direct savejob "Unknown" "Pellowin end-to-end job saver"'
+  exit 0
+fi
+out='{self.jobs}'/job-$1
+if [ -n "$6" ]; then cat "$6"; else cat; fi > "$out.part" || exit 1
+mv "$out.part" "$out.pdf"
+""")
+        backend.chmod(0o700)
+
+        self.cups_socket = self.sockdir / "cups.sock"
+        user_lines = ""
+        if os.getuid() != 0:
+            import grp
+            import pwd
+            user_lines = (f"User {pwd.getpwuid(os.getuid()).pw_name}\n"
+                          f"Group {grp.getgrgid(os.getgid()).gr_name}\n")
+        (cups / "cups-files.conf").write_text(f"""ServerRoot {etc}
+RequestRoot {spool}
+TempDir {spool}/tmp
+CacheDir {cache}
+StateDir {state}
+ServerBin {serverbin}
+ErrorLog {logs}/error_log
+AccessLog {logs}/access_log
+PageLog {logs}/page_log
+Printcap {cups}/printcap
+FileDevice No
+CreateSelfSignedCerts no
+{user_lines}""")
+        (cups / "cupsd.conf").write_text(f"""LogLevel debug
+Listen {self.cups_socket}
+Browsing No
+BrowseLocalProtocols none
+DefaultShared No
+WebInterface No
+PreserveJobFiles No
+<Location />
+  Order allow,deny
+  Allow all
+</Location>
+<Policy default>
+  <Limit All>
+    Order deny,allow
+  </Limit>
+</Policy>
+""")
+        self.spawn("cupsd", ["cupsd", "-f", "-c", str(cups / "cupsd.conf"), "-s", str(cups / "cups-files.conf")])
+        self.cenv = dict(self.xenv, CUPS_SERVER=str(self.cups_socket))
+
+        def running():
+            if self.procs[-1][1].poll() is not None:
+                fail("cupsd did not start:\n" + tail(self.work / "cupsd.log") + "\n" + tail(logs / "error_log"))
+            r = subprocess.run(["lpstat", "-r"], env=self.cenv, capture_output=True, text=True)
+            return "is running" in r.stdout
+
+        try:
+            wait_until("the CUPS scheduler", running, 30)
+        except Failure as e:
+            fail(f"CUPS did not start: {e}\n" + tail(logs / "error_log"))
+        self.cups("lpadmin", "-p", "pellowin-e2e", "-E", "-v", "savejob:/", "-D", "keeps each job as sent")
+        self.cups("lpadmin", "-d", "pellowin-e2e")
+        default = self.cups("lpstat", "-d")
+        if "pellowin-e2e" not in default:
+            fail(f"the test queue is not the default: {default}")
+        log(f"CUPS at {self.cups_socket}, default queue pellowin-e2e (raw, jobs kept in {self.jobs})")
+
+    def start_http(self):
+        session = self
+        version_file = (f"<?xml version=\"1.0\"?>\n<pellowin>\n<CurrentVersion>{self.args.version}</CurrentVersion>\n"
+                        "<Description>The end-to-end test's version file.</Description>\n<Free>Yes</Free>\n"
+                        "</pellowin>\n").encode()
+
+        class Handler(http.server.BaseHTTPRequestHandler):
+            def do_GET(self):
+                session.http_requests.append(self.path)
+                if self.path == "/Updates/pellowin.xml":
+                    self.send_response(200)
+                    self.send_header("Content-Type", "text/xml")
+                    self.send_header("Content-Length", str(len(version_file)))
+                    self.end_headers()
+                    self.wfile.write(version_file)
+                else:
+                    self.send_error(404)
+
+            def log_message(self, fmt, *a):
+                with open(session.work / "http.log", "a") as f:
+                    f.write((fmt % a) + "\n")
+
+        try:
+            self.http_server = http.server.HTTPServer(("127.0.0.1", self.args.http_port), Handler)
+        except OSError as e:
+            fail(f"cannot serve the version file on 127.0.0.1:{self.args.http_port}: {e}")
+        threading.Thread(target=self.http_server.serve_forever, daemon=True).start()
+        log(f"version file {self.args.version} served at http://127.0.0.1:{self.args.http_port}/Updates/pellowin.xml")
+
+    def cups(self, *argv):
+        r = subprocess.run(argv, env=self.cenv, capture_output=True, text=True, timeout=60)
+        if r.returncode != 0:
+            fail(f"{' '.join(argv)} failed ({r.returncode}): {r.stderr.strip()}\n"
+                 + tail(self.work / "cups" / "logs" / "error_log"))
+        return r.stdout
+
+    def stop_all(self):
+        if self.http_server:
+            self.http_server.shutdown()
+        for name, proc in reversed(self.procs):
+            if proc.poll() is None:
+                os.killpg(proc.pid, signal.SIGTERM)
+                try:
+                    proc.wait(10)
+                except subprocess.TimeoutExpired:
+                    os.killpg(proc.pid, signal.SIGKILL)
+                    proc.wait()
+        if self.sockdir:
+            shutil.rmtree(self.sockdir, ignore_errors=True)
+
+    # ---- the display ---------------------------------------------------
+
+    def x(self, *argv, check=True):
+        r = subprocess.run(["xdotool", *argv], env=self.xenv, capture_output=True, text=True, timeout=60)
+        if check and r.returncode != 0:
+            fail(f"xdotool {' '.join(argv)} failed: {r.stderr.strip()}")
+        return r.stdout.strip()
+
+    def windows(self, proc, name):
+        """Visible windows of the program whose title matches name exactly."""
+        out = self.x("search", "--all", "--onlyvisible", "--pid", str(proc.pid), "--name",
+                     "^" + re.escape(name) + "$", check=False)
+        return [w for w in out.split()]
+
+    def geometry(self, window):
+        values = dict(line.split("=", 1) for line in self.x("getwindowgeometry", "--shell", window).splitlines())
+        return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+
+    def screenshot(self, name):
+        path = self.work / f"{name}.png"
+        r = subprocess.run(["import", "-window", "root", str(path)], env=self.xenv, capture_output=True, text=True)
+        if r.returncode != 0:
+            fail(f"screenshot failed: {r.stderr.strip()}")
+        log(f"screenshot {path}")
+        return path
+
+    def focus(self, window):
+        self.x("windowfocus", "--sync", window)
+        time.sleep(0.2)
+
+    def key(self, window, *keys):
+        self.focus(window)
+        for k in keys:
+            self.x("key", "--clearmodifiers", k)
+            time.sleep(0.15)
+
+    def click(self, window, control):
+        # Client coordinates: the menu bar takes what the window has above the client area.
+        x, y, w, h = self.geometry(window)
+        left, top, width, height = control
+        self.x("mousemove", "--sync", str(x + left + width // 2), str(y + (h - CLIENT_HEIGHT) + top + height // 2))
+        self.x("click", "1")
+        time.sleep(0.2)
+
+    def type_into(self, window, field, text):
+        self.click(window, field)
+        self.x("key", "--clearmodifiers", "ctrl+a")
+        self.x("type", "--delay", "30", text)
+        time.sleep(0.2)
+
+    def menu(self, window, menu_index, item_index):
+        self.key(window, "alt+f", *(["Right"] * menu_index), *(["Down"] * item_index), "Return")
+
+    # ---- the program ---------------------------------------------------
+
+    def app_env(self):
+        env = dict(self.cenv, HOME=str(self.home), XDG_CONFIG_HOME=str(self.config),
+                   XDG_RUNTIME_DIR=str(self.runtime), QT_QPA_PLATFORM="xcb", LANG="C.UTF-8", LC_ALL="C.UTF-8")
+        for k, v in os.environ.items():
+            if k.startswith(("ASAN_", "UBSAN_", "LSAN_")):
+                env[k] = v
+        return env
+
+    def launch(self, binary, run):
+        binary = str(Path(binary).resolve())
+        proc = self.spawn(run, [binary], env=self.app_env(), cwd=str(self.home))
+        self.current_log = self.work / f"{run}.log"
+
+        def main_window():
+            if proc.poll() is not None:
+                fail(f"{binary} ended with status {proc.returncode} before its window appeared:\n"
+                     + tail(self.current_log))
+            for w in self.windows(proc, "Pellowin"):
+                if self.geometry(w)[2] == CLIENT_WIDTH:
+                    return w
+            return None
+
+        window = wait_until('the window "Pellowin"', main_window, TIMEOUT_WINDOW)
+        time.sleep(0.5)  # let it finish drawing before anything is typed
+        return proc, window
+
+    def alive(self, proc):
+        if proc.poll() is not None:
+            fail(f"the program ended unexpectedly with status {proc.returncode}:\n" + tail(self.current_log))
+
+    def quit(self, proc, window, run):
+        self.key(window, "ctrl+q")
+        try:
+            proc.wait(30)
+        except subprocess.TimeoutExpired:
+            fail("the program did not end within 30 s of Ctrl+Q")
+        if self.windows(proc, "Pellowin"):
+            fail("a window is still shown after the program ended")
+        self.exits.append((run, proc.returncode, self.current_log))
+        log(f"{run}: Ctrl+Q ended the program, exit status {proc.returncode}")
+
+    def wait_print_dialog(self, proc):
+        def dialog():
+            self.alive(proc)
+            found = self.windows(proc, "Print")
+            return found[0] if found else None
+        return wait_until("the print dialog", dialog, TIMEOUT_WINDOW)
+
+    def accept_print_dialog(self, proc, shot):
+        dialog = self.wait_print_dialog(proc)
+        time.sleep(0.5)
+        self.screenshot(shot)
+        self.key(dialog, "Return")
+        wait_until("the print dialog to close", lambda: not self.windows(proc, "Print"), TIMEOUT_WINDOW)
+
+    def new_jobs(self, before, count):
+        """Waits for count new jobs at the queue and returns their files."""
+        def done():
+            jobs = sorted(set(self.jobs.glob("*.pdf")) - before)
+            return jobs if len(jobs) >= count else None
+        try:
+            jobs = wait_until(f"{count} print job(s) at the queue", done, TIMEOUT_JOB)
+        except Failure as e:
+            queued = subprocess.run(["lpstat", "-W", "all", "-o"], env=self.cenv, capture_output=True, text=True)
+            fail(f"{e}\nlpstat -W all -o: {queued.stdout.strip()}\n"
+                 + tail(self.work / "cups" / "logs" / "error_log"))
+        time.sleep(2)  # anything else on its way would arrive now
+        jobs = sorted(set(self.jobs.glob("*.pdf")) - before)
+        if len(jobs) != count:
+            fail(f"expected {count} print job(s), the queue received {len(jobs)}: {[j.name for j in jobs]}")
+        return jobs
+
+
+# ---- what a printed sheet must hold --------------------------------------
+
+def pdf_pages(pdf):
+    r = subprocess.run(["pdfinfo", str(pdf)], capture_output=True, text=True)
+    if r.returncode != 0:
+        fail(f"{pdf} is not a PDF file that pdfinfo reads: {r.stderr.strip()}")
+    info = dict(line.split(":", 1) for line in r.stdout.splitlines() if ":" in line)
+    return int(info["Pages"]), info.get("Page size", "").strip()
+
+
+def page_words(pdf, page):
+    """The words of one page with their boxes, from pdftotext -bbox."""
+    r = subprocess.run(["pdftotext", "-bbox", "-f", str(page), "-l", str(page), str(pdf), "-"],
+                       capture_output=True, text=True)
+    if r.returncode != 0:
+        fail(f"pdftotext cannot read page {page} of {pdf}: {r.stderr.strip()}")
+    words = []
+    for m in re.finditer(r'<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>',
+                         r.stdout):
+        x0, y0, x1, y1 = (float(v) for v in m.groups()[:4])
+        words.append({"text": m.group(5).replace("&amp;", "&"), "x": (x0 + x1) / 2, "y": (y0 + y1) / 2,
+                      "h": y1 - y0})
+    return words
+
+
+def take_line(words, text, where):
+    """Removes the words of one printed line, found in reading order, and returns them."""
+    wanted = text.split()
+    for i, w in enumerate(words):
+        if w["text"] != wanted[0]:
+            continue
+        line = [w]
+        for part in wanted[1:]:
+            nxt = [v for v in words if v["text"] == part and abs(v["y"] - w["y"]) < w["h"] / 2
+                   and v["x"] > line[-1]["x"] and v not in line]
+            if not nxt:
+                break
+            line.append(min(nxt, key=lambda v: v["x"]))
+        if len(line) == len(wanted):
+            for v in line:
+                words.remove(v)
+            return line
+    fail(f'{where}: the line "{text}" is not on the page')
+
+
+def check_sheet(pdf, page, top_label, bottom_label, web_host):
+    where = f"{pdf.name} page {page}"
+    words = page_words(pdf, page)
+    take_line(words, top_label, where)
+    take_line(words, bottom_label, where)
+    # The maker's web address, with or without its scheme.
+    try:
+        maker = take_line(words, f"Orvane {web_host}", where)[0]
+    except Failure:
+        maker = take_line(words, f"Orvane http://{web_host}", where)[0]
+
+    headings = [w for w in words if w["text"] in COLUMN_RANGES]
+    for letter in COLUMN_RANGES:
+        n = sum(1 for w in headings if w["text"] == letter)
+        if n != 4:
+            fail(f'{where}: the heading letter "{letter}" is printed {n} times, not 4')
+    numbers = [w for w in words if w["text"].isdigit()]
+    rest = [w["text"] for w in words if w not in headings and w not in numbers]
+    if rest:
+        fail(f"{where}: unexpected text on the sheet: {rest}")
+    if len(numbers) != 96:
+        fail(f"{where}: {len(numbers)} numbers on the sheet, not 96")
+
+    # Each number belongs to the heading letter straight above it: the
+    # nearest heading row above, and in it the nearest letter across.
+    columns = {}
+    for n in numbers:
+        above = [h for h in headings if h["y"] < n["y"]]
+        if not above:
+            fail(f"{where}: the number {n['text']} stands above every heading")
+        row_y = max(h["y"] for h in above)
+        row = [h for h in above if abs(h["y"] - row_y) < 1]
+        head = min(row, key=lambda h: abs(h["x"] - n["x"]))
+        columns.setdefault(id(head), (head, []))[1].append(int(n["text"]))
+    for head, values in columns.values():
+        low, high = COLUMN_RANGES[head["text"]]
+        expected = 4 if head["text"] == "N" else 5
+        if len(values) != expected:
+            fail(f"{where}: a column {head['text']} holds {len(values)} numbers, not {expected}: {values}")
+        if any(not low <= v <= high for v in values):
+            fail(f"{where}: a column {head['text']} holds numbers outside {low} to {high}: {values}")
+        if len(set(values)) != len(values):
+            fail(f"{where}: a column {head['text']} repeats a number: {values}")
+    if len(columns) != 20:
+        fail(f"{where}: the numbers fill {len(columns)} columns, not 20")
+    return maker["x"], maker["y"]
+
+
+def check_job(pdf, pages, top_label, bottom_label, web_host):
+    """Checks every sheet of a job; returns where the first sheet's maker line stands."""
+    count, page_size = pdf_pages(pdf)
+    if count != pages:
+        fail(f"{pdf.name}: {count} page(s), not {pages}")
+    makers = [check_sheet(pdf, page, top_label, bottom_label, web_host) for page in range(1, pages + 1)]
+    log(f"{pdf.name}: {pages} page(s) of {page_size}, each with both labels, 4 x BINGO, 96 numbers in their "
+        f"columns' ranges and the maker line")
+    return makers[0]
+
+
+def check_layout(letter_maker, a4_maker, where):
+    """The A4 layout sets the maker line 25 points lower and 3 further left than US Letter."""
+    dx, dy = a4_maker[0] - letter_maker[0], a4_maker[1] - letter_maker[1]
+    if abs(dx + 3) > 2 or abs(dy - 25) > 2:
+        fail(f"{where}: the maker line moved by ({dx:.1f}, {dy:.1f}) points from the US Letter sheet, "
+             "not by (-3, 25) as the A4 layout places it")
+
+
+# ---- the steps --------------------------------------------------------------
+
+def run(session, enabled):
+    s = session
+    args = s.args
+    on = lambda step: step in enabled
+    s.prepare()
+    s.start_xvfb()
+    s.start_cups()
+    if on("update-check"):
+        s.start_http()
+
+    # 1. First run: no settings file.
+    settings = s.config / "pellowin.txt"
+    if settings.exists():
+        fail(f"{settings} exists before the first run")
+    proc, window = s.launch(args.pellowin, "run1")
+    x, y, w, h = s.geometry(window)
+    log(f'start: the window "Pellowin" is shown at x {x}, y {y}, {w} x {h}')
+    s.screenshot("e2e-start")
+    if on("position"):
+        if (y, x) != (70, 50):
+            fail(f"the window opened at top {y}, left {x}, not at top 70, left 50")
+        log("position: top 70, left 50")
+
+    # 2. A test sheet with the defaults.
+    if on("test-print"):
+        before = set(s.jobs.glob("*.pdf"))
+        s.click(window, TEST_BUTTON)
+        s.accept_print_dialog(proc, "e2e-print-dialog")
+        [job] = s.new_jobs(before, 1)
+        letter_maker = check_job(job, 1, "Fun BINGO 1", "Fun BINGO 2", args.web_host)
+
+    # 3. New labels, A4, five sheets, File > Print Batch.
+    if on("batch"):
+        s.type_into(window, TOP_LABEL_FIELD, NEW_TOP_LABEL)
+        s.type_into(window, BOTTOM_LABEL_FIELD, NEW_BOTTOM_LABEL)
+        s.menu(window, MENU_FORMAT, 1)  # US Letter, A4
+        s.menu(window, MENU_BATCH_SIZE, 1)  # 1 Sheet, 5 Sheets
+        s.screenshot("e2e-new-labels")
+        before = set(s.jobs.glob("*.pdf"))
+        s.menu(window, MENU_FILE, 0)  # Print Batch
+        s.accept_print_dialog(proc, "e2e-batch-dialog")
+        [job] = s.new_jobs(before, 1)
+        a4_maker = check_job(job, 5, NEW_TOP_LABEL, NEW_BOTTOM_LABEL, args.web_host)
+        if on("test-print"):
+            check_layout(letter_maker, a4_maker, job.name)
+
+    # 4. Ctrl+Q, and what it leaves on disk.
+    if on("quit"):
+        s.quit(proc, window, "run1")
+    if on("settings-file"):
+        if not settings.exists():
+            fail(f"{settings} was not written on quitting")
+        lines = settings.read_text().splitlines()
+        expected = ["#Window1Position 70,50", "#PrintBatchSize 5", f"#Labels {NEW_TOP_LABEL},{NEW_BOTTOM_LABEL}",
+                    "#TopLabelColor Black", "#BottomLabelColor Black", "#MyPrintFormat A4"]
+        if lines != expected:
+            fail(f"{settings} holds {lines}, not {expected}")
+        log(f"settings-file: {settings} holds the six expected lines")
+
+    # 5. A second run remembers; its test sheet carries the new labels.
+    if on("restart-print"):
+        proc, window = s.launch(args.pellowin, "run2")
+        x, y, _, _ = s.geometry(window)
+        if (y, x) != (70, 50):
+            fail(f"the second run opened at top {y}, left {x}, not at the saved top 70, left 50")
+        before = set(s.jobs.glob("*.pdf"))
+        s.click(window, TEST_BUTTON)
+        s.accept_print_dialog(proc, "e2e-restart-dialog")
+        [job] = s.new_jobs(before, 1)
+        check_layout(letter_maker, check_job(job, 1, NEW_TOP_LABEL, NEW_BOTTOM_LABEL, args.web_host), job.name)
+        s.quit(proc, window, "run2")
+
+    # 6. The update check against a local server, with the build that points there.
+    if on("update-check"):
+        if not args.update_build:
+            fail("update-check needs --update-build, the program built with its web host at 127.0.0.1")
+        proc, window = s.launch(args.update_build, "run3")
+        s.menu(window, MENU_UPDATE, 0)  # Check Now
+        self_test = wait_until('the window "Self Test"', lambda: (s.alive(proc), s.windows(proc, "Self Test"))[1],
+                               TIMEOUT_WINDOW)[0]
+        s.screenshot("e2e-self-test")
+        s.key(self_test, "Return")  # "Check for Updates" is the default button
+
+        def message_box():
+            s.alive(proc)
+            if s.windows(proc, "New version available!"):
+                fail("the update check offers an upgrade, though the server names the running version")
+            boxes = [w for w in s.windows(proc, "Pellowin") if w != window]
+            return boxes[0] if boxes else None
+
+        box = wait_until("the update check's message box", message_box, TIMEOUT_WINDOW)
+        if s.http_requests != ["/Updates/pellowin.xml"]:
+            fail(f"the server saw {s.http_requests}, not one request for /Updates/pellowin.xml")
+        time.sleep(0.5)
+        s.screenshot("e2e-update-current")
+        s.key(box, "Return")
+
+        def all_closed():
+            s.alive(proc)
+            left = [t for t in ("Update", "Self Test", "New version available!") if s.windows(proc, t)]
+            left += ["message box"] if [w for w in s.windows(proc, "Pellowin") if w != window] else []
+            return not left
+        wait_until("the update and self-test windows to close", all_closed, 20)
+        log("update-check: one request for the version file, \"current\" message box dismissed, "
+            "no update or self-test window left")
+        s.quit(proc, window, "run3")
+
+    if not on("clean-exit"):
+        for name, status, path in s.exits:
+            if status != 0:
+                log(f"NOTE: {name} ended with status {status}, not checked while clean-exit is not run ({path})")
+    else:
+        for name, status, path in s.exits:
+            if status != 0:
+                fail(f"{name} ended with status {status}:\n" + tail(path))
+            report = SANITIZER_REPORT.search(Path(path).read_text(errors="replace"))
+            if report:
+                fail(f"{name} printed a sanitizer report:\n" + tail(path, 60))
+        log(f"clean-exit: {len(s.exits)} run(s) ended with status 0 and no sanitizer report")
+
+
+def main():
+    p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    p.add_argument("--pellowin", required=True, help="the program under test")
+    p.add_argument("--update-build", help="the program built with its web host at 127.0.0.1:HTTP_PORT")
+    p.add_argument("--http-port", type=int, default=38917, help="where the version file is served")
+    p.add_argument("--version", default="1.1.0", help="the running version, served as the current one")
+    p.add_argument("--web-host", default="www.orvane.com", help="the web host the maker line prints")
+    p.add_argument("--work", required=True, help="folder for screenshots, logs and print jobs (emptied first)")
+    p.add_argument("--steps", default="all", help="comma-separated steps to run, or 'all': " + ", ".join(STEP_NAMES))
+    args = p.parse_args()
+    # CUPS keeps its daemon and admin tools in sbin, which a user's PATH may lack.
+    os.environ["PATH"] = os.environ.get("PATH", "/usr/bin:/bin") + ":/usr/sbin:/sbin"
+
+    enabled = STEP_NAMES if args.steps == "all" else [s.strip() for s in args.steps.split(",") if s.strip()]
+    unknown = [s for s in enabled if s not in STEP_NAMES]
+    if unknown:
+        p.error(f"unknown step(s): {', '.join(unknown)}")
+    for name, _, needs in STEPS:
+        missing = [n for n in needs if name in enabled and n not in enabled]
+        if missing:
+            p.error(f"step {name} needs {', '.join(missing)}")
+
+    session = Session(args)
+    try:
+        run(session, enabled)
+    except Failure as e:
+        print(f"e2e: FAILED: {e}", file=sys.stderr, flush=True)
+        print(f"e2e: screenshots and logs are in {session.work}", file=sys.stderr)
+        return 1
+    finally:
+        session.stop_all()
+    for name, what, _ in STEPS:
+        print(f"e2e: {'ran    ' if name in enabled else 'NOT RUN'} {name}: {what}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
