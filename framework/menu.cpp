@@ -62,7 +62,8 @@ void MenuItem::Native::AddChild(MenuItem &child) {
 void MenuItem::Native::Sync() {
   if (!action) return;
   action->setSeparator(owner.IsSeparator());
-  action->setText(ToQt(owner.Text()));
+  // A separator with text is drawn as a titled section; ours are plain lines.
+  action->setText(owner.IsSeparator() ? QString() : ToQt(owner.Text()));
   action->setShortcut(ToKeySequence(owner.KeyboardShortcut()));
   action->setVisible(owner.Visible());
   action->setEnabled(owner.Enabled());
@@ -135,6 +136,9 @@ void MenuItem::Trigger() { native_->Action()->trigger(); }
 
 QMenuBar *RealizeMenuBar(MenuBar &bar, QWidget *parent) {
   auto *qbar = new QMenuBar(parent);
+  // Six menus must fit over a narrow window: with the style's wide padding
+  // the last of them disappears behind the overflow button.
+  qbar->setStyleSheet(QStringLiteral("QMenuBar { spacing: 0px; } QMenuBar::item { padding: 2px 4px; }"));
   for (int i = 0; i < bar.Count(); ++i) qbar->addAction(bar.Item(i)->native().Menu()->menuAction());
   bar.native().bars.emplace_back(qbar);
   return qbar;
