@@ -1,9 +1,9 @@
 #pragma once
-// A Graphics that draws nothing and writes down every text it is asked to
-// draw, with the drawing state in force, and every page break. The log is
-// shared, so it can be read after the surface is gone.
+// The texts a routine drew, each with the drawing state in force, and its
+// page breaks: a reading of RecordingGraphics for tests that care about
+// text only. The log is shared, so it can be read after the surface is gone.
 
-#include "framework/graphics.h"
+#include "recording_graphics.h"
 
 #include <memory>
 #include <string>
@@ -21,37 +21,26 @@ struct DrawnItem {
 
 using DrawLog = std::vector<DrawnItem>;
 
-class GraphicsRecorder : public fw::Graphics {
+class GraphicsRecorder : public RecordingGraphics {
 public:
-  explicit GraphicsRecorder(std::shared_ptr<DrawLog> log) : log_(std::move(log)) {}
+  explicit GraphicsRecorder(std::shared_ptr<DrawLog> texts)
+      : GraphicsRecorder(std::make_shared<GraphicsLog>(), std::move(texts)) {}
+  ~GraphicsRecorder() override { calls_->onCall = nullptr; }
 
-  void SetTextFont(const std::string &font) override { font_ = font; }
-  std::string TextFont() const override { return font_; }
-  void SetTextSize(double points) override { size_ = points; }
-  double TextSize() const override { return size_; }
-  void SetBold(bool bold) override { bold_ = bold; }
-  bool Bold() const override { return bold_; }
-  void SetForeColor(fw::Color color) override { color_ = color; }
-  fw::Color ForeColor() const override { return color_; }
-
-  void DrawString(const std::string &text, double x, double y, double, bool) override {
-    log_->push_back({DrawnItem::Text, text, x, y, font_, size_, bold_, color_});
-  }
-  void DrawRect(double, double, double, double) override {}
-  void DrawPicture(const fw::Picture *, double, double, double, double, double, double, double, double) override {}
-  void NextPage() override {
-    DrawnItem item;
-    item.kind = DrawnItem::PageBreak;
-    log_->push_back(item);
-  }
-
+  // The page box the help text is laid out for.
   double Width() const override { return 540; }
   double Height() const override { return 720; }
 
 private:
-  std::shared_ptr<DrawLog> log_;
-  std::string font_ = "System";
-  double size_ = 12;
-  bool bold_ = false;
-  fw::Color color_{};
+  GraphicsRecorder(std::shared_ptr<GraphicsLog> calls, std::shared_ptr<DrawLog> texts)
+      : RecordingGraphics(calls), calls_(std::move(calls)) {
+    calls_->onCall = [this, texts](const GraphicsCall &c) {
+      if (c.op == GraphicsCall::DrawString)
+        texts->push_back({DrawnItem::Text, c.text, c.x, c.y, TextFont(), TextSize(), Bold(), ForeColor()});
+      else if (c.op == GraphicsCall::NextPage)
+        texts->push_back(DrawnItem{DrawnItem::PageBreak, {}, 0, 0, {}, 0, false, {}});
+    };
+  }
+
+  std::shared_ptr<GraphicsLog> calls_;
 };
