@@ -1,4 +1,4 @@
-#include "painter_graphics.h"
+#include "painter_graphics_native.h"
 
 #include "picture_native.h"
 

@@ -1,6 +1,6 @@
 #include "printing.h"
 
-#include "painter_graphics.h"
+#include "painter_graphics_native.h"
 
 #include <QPageSize>
 #include <QPrinter>

@@ -2,7 +2,7 @@
 
 #include "dialogs.h"
 #include "graphics.h"
-#include "painter_graphics.h"
+#include "painter_graphics_native.h"
 
 #include <QApplication>
 #include <QDesktopServices>

@@ -2,7 +2,7 @@
 
 #include "controls_native.h"
 #include "graphics.h"
-#include "painter_graphics.h"
+#include "painter_graphics_native.h"
 
 #include <QFontMetricsF>
 #include <QImage>

@@ -3,7 +3,7 @@
 
 #include "framework/controlbuilder.h"
 #include "framework/controls_native.h"
-#include "framework/painter_graphics.h"
+#include "framework/painter_graphics_native.h"
 #include "framework/propertylist.h"
 #include "framework/textarea.h"
 #include "framework/window.h"
