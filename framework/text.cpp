@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <charconv>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -80,7 +81,19 @@ double StringVal(const std::string &s) {
       i = j;
     }
   }
-  const double v = std::strtod(s.substr(begin, i - begin).c_str(), nullptr);
+  // from_chars reads "." as the decimal point whatever the user's locale;
+  // strtod would follow LC_NUMERIC, which Qt sets from the environment.
+  size_t from = begin;
+  if (s[from] == '+') ++from;
+  double v = 0;
+  const auto [end, err] = std::from_chars(s.data() + from, s.data() + i, v);
+  if (err == std::errc::result_out_of_range) {
+    // Too small to hold is zero; too large is infinite, saturated below.
+    const size_t e = s.find_first_of("eE", from);
+    const bool tiny = e < i && s[e + 1] == '-';
+    v = tiny ? 0 : (s[from] == '-' ? -HUGE_VAL : HUGE_VAL);
+  }
+  (void)end;
   return std::isfinite(v) ? v : (v > 0 ? std::numeric_limits<double>::max() : -std::numeric_limits<double>::max());
 }
 

@@ -38,7 +38,7 @@ TEST(Text, NumbersAreReadFromTheStartAndSaturate) {
     const char *text;
     double value;
   } cases[] = {{"20", 20}, {"-3", -3}, {" 7", 7}, {"12abc", 12}, {"abc", 0}, {"", 0},
-               {"2.75", 2.75}, {"1e3", 1000}, {"1.1.0", 1.1}, {"+5", 5}, {".5", 0.5}};
+               {"2.75", 2.75}, {"1e3", 1000}, {"1.1.0", 1.1}, {"+5", 5}, {".5", 0.5}, {"1e-400", 0}, {"-1e400", -1.7976931348623157e308}};
   for (const Case &c : cases) EXPECT_DOUBLE_EQ(StringVal(c.text), c.value) << c.text;
   EXPECT_EQ(CvtReal64ToSInt32(2.75), 2);
   EXPECT_EQ(CvtReal64ToSInt32(-2.75), -2);
