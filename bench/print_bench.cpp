@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLinearGradient>
 #include <QFont>
 #include <QPageSize>
 #include <QPainter>
@@ -28,6 +29,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -162,6 +164,26 @@ double CpuMs() {
   return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
 }
 
+// The photograph sits beside the output file.
+std::string PhotoPath(const std::string &output) {
+  return (std::filesystem::path(output).parent_path() / "photo.jpg").string();
+}
+
+int MakePhoto(const std::string &path) {
+  int argc = 1;
+  char arg0[] = "print_bench";
+  char *argv[] = {arg0, nullptr};
+  QApplication app(argc, argv);
+  QImage photo(6000, 4000, QImage::Format_RGB32);
+  QPainter p(&photo);
+  QLinearGradient gradient(0, 0, 6000, 4000);
+  gradient.setColorAt(0, Qt::darkBlue);
+  gradient.setColorAt(1, Qt::yellow);
+  p.fillRect(photo.rect(), gradient);
+  p.end();
+  return photo.save(QString::fromStdString(path), "JPEG", 90) ? 0 : 1;
+}
+
 // One measurement: prints "wall-ms cpu-ms bytes peak-kilobytes".
 int Child(const std::string &mode, int sheets, const std::string &path) {
   int argc = 1;
@@ -170,15 +192,25 @@ int Child(const std::string &mode, int sheets, const std::string &path) {
   QApplication app(argc, argv);
   BenchDesktop desktop(path);
   SetUpDesign(sheets);
+  if (mode == "photo") {
+    // The free square as "Get Image" makes it from a large photograph:
+    // the source is opened, then scaled once into the 100 x 100 copy that
+    // every sheet draws.
+    FSImageSource = fw::Picture::Open(PhotoPath(path));
+    if (!FSImageSource) return 1;
+    FSImage = fw::Picture::New(100, 100, 32);
+    FSImage->GetGraphics()->DrawPicture(FSImageSource.get(), 0, 0, 100, 100, 0, 0, FSImageSource->Width(),
+                                        FSImageSource->Height());
+  }
   std::vector<Op> ops;
-  if (mode != "program") {
+  if (mode == "bare") {
     desktop.recorder = std::make_unique<Recorder>(&ops);
     PrintCardsUSLetter();
   }
   QElapsedTimer t;
   t.start();
   const double cpu0 = CpuMs();
-  if (mode == "program")
+  if (mode != "bare")
     PrintCardsUSLetter();
   else
     DrawPlain(ops, path, FSImage->native().image);
@@ -215,6 +247,7 @@ template <class T> T Median(std::vector<T> v) {
 int main(int argc, char **argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   if (argc == 5 && std::string(argv[1]) == "--child") return Child(argv[2], std::atoi(argv[3]), argv[4]);
+  if (argc == 3 && std::string(argv[1]) == "--make-photo") return MakePhoto(argv[2]);
 
   const int reps = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
   char dirTemplate[] = "/tmp/pellowin-bench-XXXXXX";
@@ -259,6 +292,25 @@ int main(int argc, char **argv) {
   std::printf("\nfile growth per sheet, 1 to 100 sheets: %.0f bytes\n",
               double(program[100].bytes - program[1].bytes) / 99.0);
   std::printf("peak RSS growth, 1 to 100 sheets: %.1f MB\n", double(program[100].peakKb - program[1].peakKb) / 1024.0);
+
+  // The same 100 sheets with the free square from a 6000 x 4000 photograph.
+  const std::string photo = PhotoPath(std::string(dir) + "/program.pdf");
+  std::string makePhoto = self;
+  makePhoto.insert(0, 1, '\'').append("' --make-photo '").append(photo).append("'");
+  if (std::system(makePhoto.c_str()) != 0) return 1;
+  std::vector<double> photoMs;
+  std::vector<long> photoBytes, photoRss;
+  for (int r = 0; r < reps; ++r) {
+    const Sample p = RunChild(self, "photo", 100, std::string(dir) + "/program.pdf");
+    if (p.ms < 0) return 1;
+    photoMs.push_back(p.ms);
+    photoBytes.push_back(p.bytes);
+    photoRss.push_back(p.peakKb);
+  }
+  std::printf("100 sheets, free square from a 6000 x 4000 photograph: %.1f ms (small picture: %.1f ms), "
+              "file %ld bytes (small picture: %ld), peak RSS %ld KB (the decoded source is kept)\n",
+              Median(photoMs), program[100].ms, Median(photoBytes), program[100].bytes, Median(photoRss));
+  std::remove(photo.c_str());
   std::remove((std::string(dir) + "/program.pdf").c_str());
   std::remove((std::string(dir) + "/bare.pdf").c_str());
   rmdir(dir);
