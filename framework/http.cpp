@@ -105,8 +105,11 @@ HTTPReply ParseHTTPReply(std::string_view bytes) {
     } else if (!line.empty() && (line.front() == ' ' || line.front() == '\t')) {
       // A folded line continues the field before it.
       if (!fields.empty()) (fields.back().second += ' ') += Trim(line);
-    } else if (const size_t colon = line.find(':'); colon != std::string_view::npos && colon > 0) {
-      fields.emplace_back(std::string(Trim(line.substr(0, colon))), std::string(Trim(line.substr(colon + 1))));
+    } else if (const size_t colon = line.find(':'); colon != std::string_view::npos) {
+      // A field needs a name: ": v", and "\r: v" whose "\r" is only a stray
+      // line end, are skipped.
+      const std::string_view name = Trim(line.substr(0, colon));
+      if (!name.empty()) fields.emplace_back(std::string(name), std::string(Trim(line.substr(colon + 1))));
     }
   }
   for (auto &[name, value] : fields) reply.headers.AppendHeader(name, value);

@@ -124,12 +124,8 @@ void updateWindow::hp_PageReceived(fw::HTTPSocket &, const std::string &, int, c
   const bool free = fw::StringEquals(returnValue(content, "Free"), "Yes");
   fw::NotNil(ProgressBar1(), "no progress bar")->SetVisible(false);
 
-  // Only equality counts: any other version, older ones too, is offered.
   auto app = fw::NotNil(App::Instance(), "no application object");
-  auto field = [&v](int n) { return fw::StringVal(fw::StringNthField(v, ".", n)); };
-  const bool current = double(app->MajorVersion()) == field(1) && double(app->MinorVersion()) == field(2) &&
-                       double(app->BugVersion()) == field(3);
-  if (!current) {
+  if (!IsCurrentVersion(v, app->MajorVersion(), app->MinorVersion(), app->BugVersion())) {
     askUpgrade(v, d, "", free);
     return;
   }
@@ -199,4 +195,9 @@ std::string updateWindow::returnValue(const std::string &source, const std::stri
   const int e = fw::StringInStr(start, source, endTag(tag));
   if (e == 0) return {};
   return fw::StringMid(source, start, e - start);
+}
+
+bool updateWindow::IsCurrentVersion(const std::string &version, int32_t major, int32_t minor, int32_t bug) {
+  auto field = [&version](int n) { return fw::StringVal(fw::StringNthField(version, ".", n)); };
+  return double(major) == field(1) && double(minor) == field(2) && double(bug) == field(3);
 }

@@ -50,6 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"CutInsideHeaders", "HTTP/1.0 200 OK\r\nA: b", 200, "", {{"A", "b"}}},
         ParseCase{"FoldedHeader", "HTTP/1.0 200 OK\r\nA: one\r\n two\r\n\r\nx", 200, "x", {{"A", "one two"}}},
         ParseCase{"LineWithoutColonSkipped", "HTTP/1.0 200 OK\r\nnonsense\r\n: v\r\n\r\nx", 200, "x", {}},
+        ParseCase{"FieldWithoutNameSkipped", "HTTP/1.0 200 OK\r\n\r: v\r\nA: b\r\n\r\nx", 200, "x",
+                  {{"A", "b"}}},
         ParseCase{"BadStatus", "HTTP/1.0 2x0 OK\r\n\r\nx", 0, "x", {}},
         ParseCase{"ContentLengthShorter", "HTTP/1.0 200 OK\r\nContent-Length: 3\r\n\r\nabcdef", 200, "abc",
                   {{"Content-Length", "3"}}},

@@ -45,6 +45,20 @@ INSTANTIATE_TEST_SUITE_P(
                       ElementCase{"OtherCase", "<free>Yes</free>", ""}),
     [](const auto &info) { return std::string(info.param.name); });
 
+TEST(UpdateVersionComparison, OnlyTheFirstThreeNumbersAndOnlyEqualityCount) {
+  const struct {
+    const char *version;
+    bool current; // against 1.1.0
+  } cases[] = {
+      {"1.1.0", true},   {"1.1", true},    {"1.1.0.9", true}, {"01.1.0x", true}, {" 1.1.0", true},
+      {"1.1.0e0", true}, {"1.1.-0", true}, {"1.1.1", false},  {"1.0.7", false},  {"2.1.0", false},
+      {"1", false},      {"", false},      {"abc", false},
+  };
+  for (const auto &c : cases) EXPECT_EQ(updateWindow::IsCurrentVersion(c.version, 1, 1, 0), c.current) << c.version;
+  // An empty or missing version is 0.0.0.
+  EXPECT_TRUE(updateWindow::IsCurrentVersion("", 0, 0, 0));
+}
+
 TEST(UpdateWindowTags, AreBuiltFromTheName) {
   EXPECT_EQ(updateWindow::startTag("CurrentVersion"), "<CurrentVersion>");
   EXPECT_EQ(updateWindow::endTag("CurrentVersion"), "</CurrentVersion>");
