@@ -55,19 +55,19 @@ public:
     box.exec();
   }
 
-  int ShowMessageDialog(const MessageDialogSpec &spec) override {
+  int ShowMessageDialog(const MessageDialogSpec &request) override {
     QMessageBox box(QApplication::activeWindow());
-    box.setWindowTitle(spec.Title.empty() ? QCoreApplication::applicationName() : ToQt(spec.Title));
-    box.setIcon(IconFor(spec.Icon));
+    box.setWindowTitle(request.Title.empty() ? QCoreApplication::applicationName() : ToQt(request.Title));
+    box.setIcon(IconFor(request.Icon));
     box.setTextFormat(Qt::PlainText);
-    box.setText(ToQt(spec.Message));
-    if (!spec.Explanation.empty()) SetPlainInformativeText(box, ToQt(spec.Explanation));
+    box.setText(ToQt(request.Message));
+    if (!request.Explanation.empty()) SetPlainInformativeText(box, ToQt(request.Explanation));
     auto add = [&box](const MessageDialogButton &b, QMessageBox::ButtonRole role) -> QPushButton * {
       return b.Visible ? box.addButton(ToQt(b.Caption), role) : nullptr;
     };
-    QPushButton *action = add(spec.ActionButton, QMessageBox::AcceptRole);
-    QPushButton *alternate = add(spec.AlternateActionButton, QMessageBox::ActionRole);
-    QPushButton *cancel = add(spec.CancelButton, QMessageBox::RejectRole);
+    QPushButton *action = add(request.ActionButton, QMessageBox::AcceptRole);
+    QPushButton *alternate = add(request.AlternateActionButton, QMessageBox::ActionRole);
+    QPushButton *cancel = add(request.CancelButton, QMessageBox::RejectRole);
     if (action) box.setDefaultButton(action);
     if (cancel) box.setEscapeButton(cancel);
     box.exec();

@@ -20,7 +20,7 @@ public:
   // A modal message box with one button; returns when dismissed.
   virtual void MessageBox(const std::string &text) = 0;
   // The three-button question dialog; returns which button was pressed.
-  virtual int ShowMessageDialog(const MessageDialogSpec &spec) = 0;
+  virtual int ShowMessageDialog(const MessageDialogSpec &request) = 0;
   // The open-file dialog: the chosen path, or nothing when cancelled.
   virtual std::optional<std::string> ChooseFileToOpen() = 0;
   // The print dialog: the first page of a new job, or null when cancelled.

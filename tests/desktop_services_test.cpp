@@ -71,21 +71,21 @@ QLabel *LabelShowing(QMessageBox &box, const QString &text) {
 }
 
 TEST(RealDesktop, QuestionDialogShowsEveryTextAsPlainText) {
-  fw::MessageDialogSpec spec;
-  spec.Title = "New version available!";
-  spec.Message = "Version <b>9</b> is now available.";
-  spec.Explanation = "<a href=\"http://x\">click</a> &amp; <i>more</i>";
-  spec.CancelButton.Visible = true;
-  spec.AlternateActionButton = {"Go to Website", true};
-  spec.Icon = fw::MessageDialogSpec::kIconQuestion;
+  fw::MessageDialogSpec request;
+  request.Title = "New version available!";
+  request.Message = "Version <b>9</b> is now available.";
+  request.Explanation = "<a href=\"http://x\">click</a> &amp; <i>more</i>";
+  request.CancelButton.Visible = true;
+  request.AlternateActionButton = {"Go to Website", true};
+  request.Icon = fw::MessageDialogSpec::kIconQuestion;
 
   bool inspected = false;
   OnModalBox([&](QMessageBox &box) {
     inspected = true;
-    EXPECT_EQ(box.windowTitle(), QString::fromStdString(spec.Title));
+    EXPECT_EQ(box.windowTitle(), QString::fromStdString(request.Title));
     EXPECT_EQ(box.icon(), QMessageBox::Question);
-    QLabel *message = LabelShowing(box, QString::fromStdString(spec.Message));
-    QLabel *explanation = LabelShowing(box, QString::fromStdString(spec.Explanation));
+    QLabel *message = LabelShowing(box, QString::fromStdString(request.Message));
+    QLabel *explanation = LabelShowing(box, QString::fromStdString(request.Explanation));
     ASSERT_TRUE(message && explanation);
     EXPECT_EQ(message->textFormat(), Qt::PlainText);
     EXPECT_EQ(explanation->textFormat(), Qt::PlainText);
@@ -100,16 +100,16 @@ TEST(RealDesktop, QuestionDialogShowsEveryTextAsPlainText) {
     ASSERT_TRUE(alternate);
     alternate->click();
   });
-  EXPECT_EQ(fw::RealDesktop().ShowMessageDialog(spec), fw::MessageDialogSpec::kAlternate);
+  EXPECT_EQ(fw::RealDesktop().ShowMessageDialog(request), fw::MessageDialogSpec::kAlternate);
   EXPECT_TRUE(inspected);
 }
 
 TEST(RealDesktop, EscapeInTheQuestionDialogIsItsCancelButton) {
-  fw::MessageDialogSpec spec;
-  spec.Message = "Go on?";
-  spec.CancelButton.Visible = true;
+  fw::MessageDialogSpec request;
+  request.Message = "Go on?";
+  request.CancelButton.Visible = true;
   OnModalBox([](QMessageBox &box) { box.reject(); });
-  EXPECT_EQ(fw::RealDesktop().ShowMessageDialog(spec), fw::MessageDialogSpec::kCancel);
+  EXPECT_EQ(fw::RealDesktop().ShowMessageDialog(request), fw::MessageDialogSpec::kCancel);
 }
 
 TEST(RealDesktop, MessageBoxShowsItsTextAsPlainText) {

@@ -24,9 +24,9 @@ public:
     messages.push_back(text);
     if (onMessage) onMessage(text);
   }
-  int ShowMessageDialog(const fw::MessageDialogSpec &spec) override {
+  int ShowMessageDialog(const fw::MessageDialogSpec &request) override {
     ++dialogs;
-    return answerDialog ? answerDialog(spec) : 0;
+    return answerDialog ? answerDialog(request) : 0;
   }
   std::optional<std::string> ChooseFileToOpen() override {
     ++openDialogs;

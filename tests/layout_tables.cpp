@@ -27,7 +27,7 @@ std::string Lower(std::string s) {
 
 class Builder {
 public:
-  explicit Builder(const LayoutSpec &spec) : spec_(spec) {}
+  explicit Builder(const LayoutSpec &layout) : spec_(layout) {}
   std::vector<Expected> out;
 
   void Add(GraphicsCall c) { out.push_back({c}); }
@@ -121,7 +121,7 @@ bool PlainDecimal(const std::string &s, int &value) {
 } // namespace
 
 const LayoutSpec &USLetterSpec() {
-  static const LayoutSpec spec{
+  static const LayoutSpec layout{
       "USLetter",
       &PrintCardsUSLetter,
       {{
@@ -137,11 +137,11 @@ const LayoutSpec &USLetterSpec() {
       730,
       false,
   };
-  return spec;
+  return layout;
 }
 
 const LayoutSpec &A4Spec() {
-  static const LayoutSpec spec{
+  static const LayoutSpec layout{
       "A4",
       &PrintCardsA4,
       {{
@@ -157,7 +157,7 @@ const LayoutSpec &A4Spec() {
       755,
       true,
   };
-  return spec;
+  return layout;
 }
 
 fw::Color ExpectedColor(const std::string &name) {
@@ -168,21 +168,21 @@ fw::Color ExpectedColor(const std::string &name) {
   return {0, 0, 0, 0};
 }
 
-std::vector<Expected> ExpectedSheet(const LayoutSpec &spec, const std::string &top, const std::string &topColor,
+std::vector<Expected> ExpectedSheet(const LayoutSpec &layout, const std::string &top, const std::string &topColor,
                                     const std::string &bottom, const std::string &bottomColor,
                                     const fw::Picture *picture) {
-  Builder b(spec);
+  Builder b(layout);
   b.picture_ = picture;
   const fw::Color black{0, 0, 0, 0};
-  if (!spec.cardByCard) {
+  if (!layout.cardByCard) {
     for (int card = 0; card < 4; ++card) b.Grid(card);
     b.Font("Helvetica");
     b.Size(30);
     for (int column = 0; column < 5; ++column)
       for (int card = 0; card < 4; ++card) b.Heading(card, column);
     b.Maker();
-    b.Label(top, topColor, spec.topLabelY);
-    b.Label(bottom, bottomColor, spec.bottomLabelY);
+    b.Label(top, topColor, layout.topLabelY);
+    b.Label(bottom, bottomColor, layout.bottomLabelY);
     b.Font("Helvetica");
     b.Bold(false);
     b.Color(black);
@@ -197,8 +197,8 @@ std::vector<Expected> ExpectedSheet(const LayoutSpec &spec, const std::string &t
   for (int card = 0; card < 4; ++card) {
     b.Grid(card);
     if (card == 0) {
-      b.Label(top, topColor, spec.topLabelY);
-      b.Label(bottom, bottomColor, spec.bottomLabelY);
+      b.Label(top, topColor, layout.topLabelY);
+      b.Label(bottom, bottomColor, layout.bottomLabelY);
       b.Font("Helvetica");
       b.Size(30);
       b.Color(black);

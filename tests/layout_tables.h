@@ -46,7 +46,7 @@ struct DrawnNumber {
 };
 
 // The calls one sheet makes with these labels and colours.
-std::vector<Expected> ExpectedSheet(const LayoutSpec &spec, const std::string &top, const std::string &topColor,
+std::vector<Expected> ExpectedSheet(const LayoutSpec &layout, const std::string &top, const std::string &topColor,
                                     const std::string &bottom, const std::string &bottomColor,
                                     const fw::Picture *picture);
 

@@ -37,10 +37,10 @@ protected:
   }
   void TearDown() override { ResetSharedValues(); }
 
-  std::vector<DrawnNumber> RunAndMatch(const LayoutSpec &spec, int sheets) {
-    spec.print();
+  std::vector<DrawnNumber> RunAndMatch(const LayoutSpec &layout, int sheets) {
+    layout.print();
     return MatchRun(log->calls,
-                    ExpectedSheet(spec, MyTopLabelText, MyTopLabelColor, MyBottomLabelText, MyBottomLabelColor,
+                    ExpectedSheet(layout, MyTopLabelText, MyTopLabelColor, MyBottomLabelText, MyBottomLabelColor,
                                   FSImage.get()),
                     sheets);
   }
@@ -60,11 +60,11 @@ class LayoutTest : public PrintRunTest, public ::testing::WithParamInterface<con
 std::string LayoutName(const ::testing::TestParamInfo<const LayoutSpec *> &info) { return info.param->name; }
 
 TEST_P(LayoutTest, EverySheetIsDrawnInTheTablesOrderAndPlaces) {
-  const LayoutSpec &spec = *GetParam();
+  const LayoutSpec &layout = *GetParam();
   PrintBatchSize = 2;
   MyTopLabelColor = "Blue";
   MyBottomLabelColor = "red";
-  const auto numbers = RunAndMatch(spec, 2);
+  const auto numbers = RunAndMatch(layout, 2);
   ASSERT_FALSE(HasFailure());
 
   // Per sheet: 96 squares, 20 heading letters, 96 numbers, 4 pictures, 2
@@ -117,26 +117,26 @@ TEST_P(LayoutTest, EveryValueReachesEveryRowOfItsColumn) {
 }
 
 TEST_P(LayoutTest, LabelLengthPicksItsStart) {
-  const LayoutSpec &spec = *GetParam();
+  const LayoutSpec &layout = *GetParam();
   const struct {
     std::string label;
     double x;
   } cases[] = {
       {"", 0},
-      {"X", spec.labelX[0]},
-      {"Fun BINGO 1", spec.labelX[10]},
-      {"Sixteen chars!!!", spec.labelX[15]},
+      {"X", layout.labelX[0]},
+      {"Fun BINGO 1", layout.labelX[10]},
+      {"Sixteen chars!!!", layout.labelX[15]},
       {"Seventeen chars!!", 0},
-      {"Grüße à Noël", spec.labelX[11]}, // characters, not bytes
+      {"Grüße à Noël", layout.labelX[11]}, // characters, not bytes
   };
   for (const auto &c : cases) {
     SCOPED_TRACE("label \"" + c.label + "\"");
     log->calls.clear();
     MyTopLabelText = c.label;
     MyBottomLabelText = c.label;
-    spec.print();
-    const GraphicsCall *top = TextAt(700, spec.topLabelY);
-    const GraphicsCall *bottom = TextAt(700, spec.bottomLabelY);
+    layout.print();
+    const GraphicsCall *top = TextAt(700, layout.topLabelY);
+    const GraphicsCall *bottom = TextAt(700, layout.bottomLabelY);
     ASSERT_TRUE(top && bottom);
     EXPECT_EQ(top->text, c.label);
     EXPECT_EQ(top->x, c.x);
@@ -145,7 +145,7 @@ TEST_P(LayoutTest, LabelLengthPicksItsStart) {
 }
 
 TEST_P(LayoutTest, ColourNamesInAnyCaseAndUnknownOnesPrintBlack) {
-  const LayoutSpec &spec = *GetParam();
+  const LayoutSpec &layout = *GetParam();
   const struct {
     const char *name;
     fw::Color color;
@@ -159,13 +159,13 @@ TEST_P(LayoutTest, ColourNamesInAnyCaseAndUnknownOnesPrintBlack) {
       log->calls.clear();
       MyTopLabelColor = topLabel ? c.name : "Green";
       MyBottomLabelColor = topLabel ? "Green" : c.name;
-      spec.print();
+      layout.print();
       // The colour in force when the label is drawn.
       fw::Color inForce{};
       for (const auto &call : log->calls) {
         if (call.op == GraphicsCall::ForeColor) inForce = call.color;
         if (call.op == GraphicsCall::DrawString && call.w == 700 &&
-            call.y == (topLabel ? spec.topLabelY : spec.bottomLabelY))
+            call.y == (topLabel ? layout.topLabelY : layout.bottomLabelY))
           break;
       }
       EXPECT_EQ(inForce, c.color) << (topLabel ? "top" : "bottom") << " label";
@@ -230,12 +230,12 @@ TEST_F(PrintRunTest, ACancelledDialogPrintsAndSaysNothingAndClearsTestDrive) {
 
 TEST_F(PrintRunTest, WithoutAPictureTheCentreCellsStayEmpty) {
   FSImage.reset();
-  for (const LayoutSpec *spec : {&USLetterSpec(), &A4Spec()}) {
-    SCOPED_TRACE(spec->name);
+  for (const LayoutSpec *layout : {&USLetterSpec(), &A4Spec()}) {
+    SCOPED_TRACE(layout->name);
     log->calls.clear();
     // The table's sheet hands the picture step "none" and draws no square
     // over any centre cell.
-    RunAndMatch(*spec, 1);
+    RunAndMatch(*layout, 1);
     EXPECT_EQ(log->Count(GraphicsCall::DrawPicture), 4);
   }
 

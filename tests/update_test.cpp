@@ -83,9 +83,9 @@ protected:
     HelpFixture::SetUp();
     SetUpdateHost(server.HostPort());
     desktop.onMessage = [this](const std::string &) { Snapshot(); };
-    desktop.answerDialog = [this](const fw::MessageDialogSpec &spec) {
+    desktop.answerDialog = [this](const fw::MessageDialogSpec &request) {
       Snapshot();
-      offered = spec;
+      offered = request;
       return answer ? answer() : fw::MessageDialogSpec::kCancel;
     };
   }
