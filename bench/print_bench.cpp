@@ -13,6 +13,7 @@
 #include "framework/picture_native.h"
 #include "framework/printing.h"
 #include "framework/seams.h"
+#include "test_picture.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -106,10 +107,7 @@ void SetUpDesign(int sheets) {
   MyBottomLabelText = "Fun BINGO 2";
   MyTopLabelColor = "Blue";
   MyBottomLabelColor = "Red";
-  FSImage = fw::Picture::New(100, 100, 32);
-  auto g = FSImage->GetGraphics();
-  g->SetForeColor(fw::RuntimeRGBA(0, 128, 0, 0));
-  for (int i = 0; i < 50; i += 6) g->DrawRect(i, i, 100 - 2 * i, 100 - 2 * i);
+  FSImage = NestedSquaresPicture();
 }
 
 QFont FontFor(const std::string &name, double size, bool bold, QPaintDevice *device) {

@@ -2,6 +2,7 @@
 // into PDF files (kept in the build tree to look at), which poppler reads
 // back: pages, paper, texts, fonts, and that nothing falls off the page.
 #include "fake_desktop.h"
+#include "test_picture.h"
 #include "pdf_tools.h"
 
 #include "cards/printcards.h"
@@ -51,12 +52,7 @@ TEST_P(PrintPdfTest, ABatchPrintsOneFullSheetPerPage) {
   MyBottomLabelText = "Lower Label";
   MyTopLabelColor = "Blue";
   MyBottomLabelColor = "Red";
-  FSImage = fw::Picture::New(100, 100, 32);
-  {
-    auto g = FSImage->GetGraphics();
-    g->SetForeColor(fw::RuntimeRGBA(0, 128, 0, 0));
-    for (int i = 0; i < 50; i += 6) g->DrawRect(i, i, 100 - 2 * i, 100 - 2 * i);
-  }
+  FSImage = NestedSquaresPicture();
   desktop.printSurface = [&] { return fw::NewPdfPrintJob(path, c.paper); };
 
   c.print();
