@@ -7,7 +7,12 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 
 namespace fw {
 namespace {
@@ -28,6 +33,54 @@ qsizetype CutBeforeCharacter(const char *p) {
 }
 
 std::string Decode(const char *p, qsizetype n) { return QString::fromUtf8(p, n).toStdString(); }
+
+// The file itself, open for writing but not cut short; -1 when it is not a
+// regular file or may not be written. Opened without waiting, so a pipe in
+// its place cannot block, and judged by the open file, so nothing can be
+// swapped in between.
+int OpenInPlace(const std::string &path) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// A write the disk takes only in part is carried on until the disk refuses
+// outright, so "done" always means every byte.
+bool WriteAllAt(int fd, const char *data, qint64 size, qint64 at) {
+  while (size > 0) {
+    const ssize_t n = pwrite(fd, data, size_t(size), off_t(at));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data += n;
+    size -= n;
+    at += n;
+  }
+  return true;
+}
+
+// Puts contents in place of what the file holds. What lies beyond the old
+// end is written first: a full disk is then met before any old byte has
+// changed, and the file is cut back to its old self. The rest only
+// overwrites room the file already has.
+bool ReplaceInPlace(int fd, const QByteArray &contents) {
+  struct stat st {};
+  if (fstat(fd, &st) != 0) return false;
+  const qint64 oldSize = st.st_size;
+  const qint64 size = contents.size();
+  if (size > oldSize && !WriteAllAt(fd, contents.constData() + oldSize, size - oldSize, oldSize)) {
+    const bool cutBack = ftruncate(fd, off_t(oldSize)) == 0;
+    (void)cutBack; // nothing more to try if even that fails
+    return false;
+  }
+  if (!WriteAllAt(fd, contents.constData(), std::min(oldSize, size), 0)) return false;
+  if (ftruncate(fd, off_t(size)) != 0 || fdatasync(fd) != 0 || fstat(fd, &st) != 0) return false;
+  return st.st_size == size;
+}
 
 } // namespace
 
@@ -64,6 +117,17 @@ struct TextOutputStream::Native {
   QSaveFile file;
   qint64 written = 0; // bytes handed to the file
   bool failed = false;
+  // When no file can be made beside the old one: the old file itself, and
+  // the lines it gets on Close. Until then it is not touched.
+  int inPlace = -1;
+  QByteArray lines;
+
+  Native() = default;
+  Native(const Native &) = delete;
+  Native &operator=(const Native &) = delete;
+  ~Native() {
+    if (inPlace >= 0) ::close(inPlace);
+  }
 };
 
 // ---- FolderItem ----------------------------------------------------------
@@ -91,9 +155,15 @@ std::shared_ptr<TextInputStream> FolderItem::OpenAsTextFile() const {
 
 std::shared_ptr<TextOutputStream> FolderItem::CreateTextFile() const {
   std::shared_ptr<TextOutputStream> stream(new TextOutputStream());
-  stream->native_->file.setFileName(ToQt(path_));
+  TextOutputStream::Native &n = *stream->native_;
+  n.file.setFileName(ToQt(path_));
   // Unbuffered, so a write that the disk takes only in part shows at once.
-  if (!stream->native_->file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return nullptr;
+  if (n.file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return stream;
+  // A folder the user may not add to can still hold a file the user may
+  // change (a read-only ~/.config with a writable pellowin.txt). The save
+  // must not be lost there: the file is rewritten in place.
+  n.inPlace = OpenInPlace(path_);
+  if (n.inPlace < 0) return nullptr;
   return stream;
 }
 
@@ -164,15 +234,26 @@ TextOutputStream::~TextOutputStream() {
 
 void TextOutputStream::WriteLine(const std::string &text) {
   Native &n = *native_;
-  if (!n.file.isOpen() || n.failed) return;
   QByteArray line(text.data(), qsizetype(text.size()));
   line.append('\n');
+  if (n.inPlace >= 0) {
+    n.lines.append(line);
+    return;
+  }
+  if (!n.file.isOpen() || n.failed) return;
   if (n.file.write(line) != line.size()) n.failed = true;
   n.written += line.size();
 }
 
 bool TextOutputStream::Close() {
   Native &n = *native_;
+  if (n.inPlace >= 0) {
+    const bool done = ReplaceInPlace(n.inPlace, n.lines);
+    ::close(n.inPlace);
+    n.inPlace = -1;
+    n.lines.clear();
+    return done;
+  }
   if (!n.file.isOpen()) return false;
   // A full disk can take part of a write and report no error; only a file
   // of the full length may replace the old one.

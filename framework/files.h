@@ -31,6 +31,9 @@ public:
   // Until then the old file stays as it was: the new contents go to a
   // temporary file beside it, which Close renames over it in one step. A
   // crash, a kill or a full disk before that leaves the old file whole.
+  // When the folder takes no new file but the file itself may be written,
+  // Close writes the lines over it in place instead; a full disk still
+  // leaves it whole then, only a crash in the midst of writing does not.
   // Null when the file cannot be created (no such folder, no rights, the
   // name is taken by a folder).
   std::shared_ptr<TextOutputStream> CreateTextFile() const;
@@ -85,7 +88,8 @@ public:
   // Writes text and a line end ("\n").
   void WriteLine(const std::string &text);
   // Puts the written lines in place of the file. False when that failed
-  // (a write error, a full disk); the old file is then unchanged.
+  // (a write error, a full disk); the old file is then unchanged, unless
+  // it was being written in place and the disk failed in the midst of it.
   bool Close();
 
   struct Native;

@@ -52,7 +52,7 @@ public:
   // A new picture, cleared to transparent; null when the size is not sane.
   static std::shared_ptr<Picture> New(int width, int height, int depth);
   // The picture in an image file, or null when the file holds none that
-  // can be read.
+  // can be read or is no regular file (a folder, a pipe, a device).
   static std::shared_ptr<Picture> Open(const std::string &path);
 
   int Width() const;

@@ -1,5 +1,6 @@
 #include "picture_native.h"
 
+#include <QFileInfo>
 #include <QImageReader>
 
 namespace fw {
@@ -28,6 +29,9 @@ std::shared_ptr<Picture> Picture::New(int width, int height, int depth) {
 }
 
 std::shared_ptr<Picture> Picture::Open(const std::string &path) {
+  // Only a regular file can be a picture: opening a pipe would wait for a
+  // writer, and a device may never end.
+  if (!QFileInfo(QString::fromStdString(path)).isFile()) return nullptr;
   QImageReader reader(QString::fromStdString(path));
   reader.setAutoTransform(true);
   const QSize size = reader.size();

@@ -13,10 +13,15 @@
 
 #include <gtest/gtest.h>
 
+#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace std::string_literals;
@@ -115,6 +120,128 @@ TEST(TextOutputStream, ReplacesTheOldFileOnlyWhenClosed) {
   out->WriteLine("new contents");
   EXPECT_TRUE(out->Close());
   EXPECT_EQ(ReadFileBytes(path), "new contents\n");
+}
+
+// Permission bits bind an ordinary user only; root passes them all. So as
+// root the work runs on a thread of its own that gives up root. On Linux
+// each thread has its own credentials when the system calls are made
+// directly (the C library's setuid would change every thread), and they
+// end with the thread.
+void AsOrdinaryUser(const std::function<void()> &work) {
+  if (geteuid() != 0) return work();
+  const passwd *nobody = getpwnam("nobody");
+  const uid_t uid = nobody ? nobody->pw_uid : 65534;
+  const gid_t gid = nobody ? nobody->pw_gid : 65534;
+  std::thread([&] {
+    ASSERT_EQ(syscall(SYS_setgroups, 0, nullptr), 0);
+    ASSERT_EQ(syscall(SYS_setresgid, gid, gid, gid), 0);
+    ASSERT_EQ(syscall(SYS_setresuid, uid, uid, uid), 0);
+    work();
+  }).join();
+}
+
+// A preferences folder that takes no new file, holding a settings file
+// that may be changed: ~/.config after chmod 555, pellowin.txt at 666.
+// Every user may reach it.
+class ReadOnlyFolder : public ::testing::Test {
+protected:
+  static constexpr const char *kOld = "#Labels old top,old bottom\n";
+
+  void SetUp() override {
+    ASSERT_TRUE(root.isValid());
+    ASSERT_EQ(chmod(root.path().toLocal8Bit().constData(), 0755), 0);
+    ASSERT_TRUE(QDir(root.path()).mkdir("prefs"));
+    Change([&] {
+      WriteFileBytes(file, kOld);
+      ASSERT_EQ(chmod(file.c_str(), 0666), 0);
+    });
+  }
+  // Lets the folder be emptied again.
+  void TearDown() override { chmod(folder.c_str(), 0755); }
+
+  // Changes what the folder holds, which only its owner may.
+  void Change(const std::function<void()> &change) {
+    ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
+    change();
+    ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+  }
+
+  // Runs work as an ordinary user, once the folder is seen to refuse that
+  // user a new file.
+  void AsUser(const std::function<void()> &work) {
+    AsOrdinaryUser([&] {
+      QFile probe(QString::fromStdString(folder + "/probe"));
+      ASSERT_FALSE(probe.open(QIODevice::WriteOnly)) << "the folder takes new files: nothing is shown";
+      work();
+    });
+  }
+
+  QStringList Entries() const {
+    return QDir(QString::fromStdString(folder)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+  }
+
+  QTemporaryDir root;
+  const std::string folder = root.filePath("prefs").toStdString();
+  const std::string file = folder + "/pellowin.txt";
+};
+
+TEST_F(ReadOnlyFolder, TheFileIsWrittenInPlace) {
+  const struct {
+    const char *what;
+    std::vector<std::string> lines;
+    std::string written;
+  } cases[] = {
+      {"longer than before", {"#Labels Spring Fair,Hall B", "#TopLabelColor Blue"},
+       "#Labels Spring Fair,Hall B\n#TopLabelColor Blue\n"},
+      {"shorter than before", {"#Labels a,b"}, "#Labels a,b\n"},
+      {"empty", {}, ""},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFileBytes(file, kOld);
+    AsUser([&] {
+      auto out = fw::FolderItem(file).CreateTextFile();
+      ASSERT_TRUE(out) << "no temporary file can be made beside it, but the file may be written";
+      for (const std::string &line : c.lines) out->WriteLine(line);
+      EXPECT_EQ(ReadFileBytes(file), kOld) << "not touched while writing";
+      EXPECT_TRUE(out->Close());
+    });
+    EXPECT_EQ(ReadFileBytes(file), c.written);
+    EXPECT_EQ(Entries(), QStringList{"pellowin.txt"});
+  }
+}
+
+TEST_F(ReadOnlyFolder, AnAbandonedOrFailedSaveLeavesTheFileWhole) {
+  AsUser([&] {
+    auto out = fw::FolderItem(file).CreateTextFile();
+    ASSERT_TRUE(out);
+    out->WriteLine("#Labels dropped,without Close");
+  });
+  EXPECT_EQ(ReadFileBytes(file), kOld);
+
+  AsUser([&] {
+    auto out = fw::FolderItem(file).CreateTextFile();
+    ASSERT_TRUE(out);
+    out->WriteLine("#Labels Spring Fair,Hall B and more than the disk takes");
+    FileSizeLimit fullDisk(std::string(kOld).size() + 4);
+    EXPECT_FALSE(out->Close());
+  });
+  EXPECT_EQ(ReadFileBytes(file), kOld);
+}
+
+// Writing in place is no way round rights the user lacks.
+TEST_F(ReadOnlyFolder, NothingElseIsWritten) {
+  Change([&] { ASSERT_EQ(chmod(file.c_str(), 0444), 0); });
+  AsUser([&] { EXPECT_FALSE(fw::FolderItem(file).CreateTextFile()) << "a read-only file"; });
+  EXPECT_EQ(ReadFileBytes(file), kOld);
+
+  Change([&] {
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(file)));
+    ASSERT_TRUE(QDir().mkdir(QString::fromStdString(file)));
+  });
+  AsUser([&] { EXPECT_FALSE(fw::FolderItem(file).CreateTextFile()) << "a folder"; });
+  AsUser([&] { EXPECT_FALSE(fw::FolderItem(folder + "/missing.txt").CreateTextFile()) << "a new file"; });
+  EXPECT_EQ(Entries(), QStringList{"pellowin.txt"});
 }
 
 TEST(FolderItem, OpensAndCreatesOnlyWhatItCan) {

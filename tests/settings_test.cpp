@@ -10,9 +10,6 @@
 #include <QFileInfo>
 #include <QTest>
 
-#include <sys/resource.h>
-
-#include <csignal>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -260,27 +257,6 @@ TEST_F(Settings, ALabelWithACommaComesBackWhole) {
   EXPECT_EQ(MyBottomLabelText, "C\\");
   EXPECT_EQ(w->MyTopLabel()->Text(), "A,B");
 }
-
-// Writing fails when the disk is full: a file size limit makes every write
-// past 16 bytes fail, as a full disk does, for root too.
-class FileSizeLimit {
-public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = saved_;
-    limited.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limited);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, oldHandler_);
-  }
-
-private:
-  rlimit saved_{};
-  void (*oldHandler_)(int) = nullptr;
-};
 
 TEST_F(Settings, AFailedSaveLeavesTheOldFileWhole) {
   WriteSettings(kExample);

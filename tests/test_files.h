@@ -6,6 +6,9 @@
 #include <QImage>
 #include <QPainter>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -40,3 +43,26 @@ inline std::string Encoded(const QImage &image, const char *format) {
   image.save(&buffer, format);
   return bytes.toStdString();
 }
+
+// Writing fails as on a full disk: a file size limit makes every write past
+// the given size fail, for root too.
+class FileSizeLimit {
+public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = saved_;
+    limited.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limited);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, oldHandler_);
+  }
+  FileSizeLimit(const FileSizeLimit &) = delete;
+  FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+  rlimit saved_{};
+  void (*oldHandler_)(int) = nullptr;
+};

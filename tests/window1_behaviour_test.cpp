@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QGuiApplication>
 #include <QListView>
 #include <QScreen>
@@ -17,8 +18,15 @@
 #include <QTest>
 #include <QTimer>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <limits>
+#include <thread>
 
 namespace {
 
@@ -209,6 +217,67 @@ TEST_F(GetImage, AFileThatIsNoPictureKeepsTheEarlierCopy) {
     EXPECT_EQ(FSImage, picture);
     EXPECT_EQ(w->LogoCanvas()->Backdrop(), picture);
   }
+}
+
+// Stands at the other end of a pipe while the test runs: whoever opens the
+// pipe to read is let through at once instead of waiting for a writer, and
+// the guard tells that it happened.
+class PipeGuard {
+public:
+  explicit PipeGuard(std::string path)
+      : path_(std::move(path)), thread_([this] {
+          while (!stop_) {
+            const int fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC); // fails while no one reads
+            if (fd >= 0) {
+              opened_ = true;
+              ::close(fd); // the reader sees the pipe's end
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+          }
+        }) {}
+  ~PipeGuard() {
+    stop_ = true;
+    thread_.join();
+  }
+  PipeGuard(const PipeGuard &) = delete;
+  PipeGuard &operator=(const PipeGuard &) = delete;
+  bool Opened() const { return opened_; }
+
+private:
+  std::string path_;
+  std::atomic<bool> stop_{false}, opened_{false};
+  std::thread thread_;
+};
+
+// Only a regular file is opened. A pipe would otherwise freeze the program
+// until something writes to it.
+TEST_F(GetImage, WhatIsNoRegularFileIsNoPicture) {
+  auto w = Start();
+  Choose(*w, Put("quarters.png", Encoded(Quadrants(400, 200), "PNG")));
+  const auto picture = FSImage;
+  ASSERT_TRUE(picture);
+  const std::string pipe = files.filePath("not-a-picture").toStdString();
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  ASSERT_TRUE(QDir(files.path()).mkdir("folder"));
+  const std::pair<const char *, std::string> chosen[] = {
+      {"a pipe", pipe},
+      {"a folder", files.filePath("folder").toStdString()},
+  };
+  for (const auto &[what, path] : chosen) {
+    SCOPED_TRACE(what);
+    FSImageSource = picture; // something to be cleared
+    {
+      PipeGuard guard(pipe);
+      Choose(*w, path);
+      EXPECT_FALSE(guard.Opened()) << "the pipe was opened";
+    }
+    EXPECT_FALSE(FSImageSource);
+    EXPECT_EQ(FSImage, picture);
+    EXPECT_EQ(w->LogoCanvas()->Backdrop(), picture);
+  }
+  EXPECT_TRUE(desktop.messages.empty());
+  EXPECT_EQ(desktop.dialogs, 0);
+  EXPECT_EQ(desktop.beeps, 0);
 }
 
 // ---- Position ------------------------------------------------------------
