@@ -141,10 +141,13 @@ void SaveSettings() {
   auto window = fw::NotNil(Window1::Instance(), "no main window");
   out->WriteLine("#Window1Position " + fw::StringStrInt32(window->Top()) + "," + fw::StringStrInt32(window->Left()));
   out->WriteLine("#PrintBatchSize " + fw::StringStrInt32(PrintBatchSize));
-  out->WriteLine("#Labels " + JoinLabels(MyTopLabelText, MyBottomLabelText));
-  out->WriteLine("#TopLabelColor " + MyTopLabelColor);
-  out->WriteLine("#BottomLabelColor " + MyBottomLabelColor);
-  out->WriteLine("#MyPrintFormat " + MyPrintFormat);
+  // A line break inside a value would end the reading there at the next
+  // start and lose every setting after it, so each value stays on its line.
+  using fw::StringOneLine;
+  out->WriteLine("#Labels " + StringOneLine(JoinLabels(MyTopLabelText, MyBottomLabelText)));
+  out->WriteLine("#TopLabelColor " + StringOneLine(MyTopLabelColor));
+  out->WriteLine("#BottomLabelColor " + StringOneLine(MyBottomLabelColor));
+  out->WriteLine("#MyPrintFormat " + StringOneLine(MyPrintFormat));
   out->Close();
 }
 

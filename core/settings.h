@@ -38,8 +38,9 @@ bool ReadDirectives(const std::shared_ptr<fw::FolderItem> &file);
 // when it cannot be read.
 void LoadSettings();
 // Writes the settings file anew from the setting variables and the live
-// main window's position. Whatever goes wrong, the previous file is either
-// replaced whole or left as it was.
+// main window's position. A line break inside a value is written as a
+// blank, so every value stays on its line. Whatever goes wrong, the
+// previous file is either replaced whole or left as it was.
 void SaveSettings();
 
 // Program start and exit: Directives with its one empty slot, and empty.

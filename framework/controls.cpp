@@ -1,6 +1,7 @@
 #include "controls_native.h"
 
 #include "graphics.h"
+#include "lineinput_native.h"
 #include "picture_native.h"
 #include "window_native.h"
 
@@ -194,23 +195,30 @@ bool Label::SetOwnProperty(const Property &p) {
 
 TextField::TextField() {
   auto *e = new QLineEdit();
+  // The validator, not QLineEdit's maxLength, keeps the limit: maxLength
+  // counts UTF-16 units and cuts emoji in half.
+  e->setValidator(new LineInputValidator(e));
   native().widget = e;
   QObject::connect(e, &QLineEdit::textChanged, e, [this] { RaiseEvent("TextChange"); });
 }
 
 std::string TextField::Text() const { return static_cast<QLineEdit *>(WidgetOf(*this))->text().toStdString(); }
 
-void TextField::SetText(const std::string &text) { static_cast<QLineEdit *>(WidgetOf(*this))->setText(ToQt(text)); }
-
-int TextField::LimitText() const {
-  const int n = static_cast<QLineEdit *>(WidgetOf(*this))->maxLength();
-  return n == 32767 ? 0 : n;
+static LineInputValidator &LineInputOf(const TextField &f) {
+  auto *e = static_cast<QLineEdit *>(WidgetOf(f));
+  return *static_cast<LineInputValidator *>(const_cast<QValidator *>(e->validator()));
 }
+
+void TextField::SetText(const std::string &text) {
+  static_cast<QLineEdit *>(WidgetOf(*this))->setText(LineInputOf(*this).Fixed(ToQt(text)));
+}
+
+int TextField::LimitText() const { return std::max(LineInputOf(*this).Limit(), 0); }
 
 bool TextField::SetOwnProperty(const Property &p) {
   auto *e = static_cast<QLineEdit *>(WidgetOf(*this));
   if (p.name == "Text") SetText(p.AsString());
-  else if (p.name == "LimitText") e->setMaxLength(p.AsInt() > 0 ? p.AsInt() : 32767);
+  else if (p.name == "LimitText") LineInputOf(*this).SetLimit(p.AsInt());
   else if (p.name == "Alignment") {
     const int a = p.AsInt();
     e->setAlignment(a == 2 ? Qt::AlignHCenter : (a == 3 ? Qt::AlignRight : Qt::AlignLeft));
@@ -237,6 +245,7 @@ ComboBox::ComboBox() {
   c->setEditable(true);
   c->setInsertPolicy(QComboBox::NoInsert);
   c->setCompleter(nullptr);
+  c->setValidator(new LineInputValidator(c));
   native().widget = c;
   QObject::connect(c, &QComboBox::currentTextChanged, c, [this] { RaiseEvent("TextChanged"); });
 }

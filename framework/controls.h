@@ -98,11 +98,15 @@ protected:
   bool SetOwnProperty(const Property &p) override;
 };
 
+// A one-line text input: a line break put into it, typed, pasted or set,
+// becomes a blank. So does one in a combo box's text.
 class TextField : public RectControl {
 public:
   TextField();
   std::string Text() const;
   void SetText(const std::string &text);
+  // The most characters the field takes, 0 for no limit. Characters are
+  // code points, so an emoji counts once and is never cut in half.
   int LimitText() const;
 
 protected:

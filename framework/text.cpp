@@ -55,6 +55,25 @@ std::string StringLCase(const std::string &s) {
   return QString::fromUtf8(s.data(), qsizetype(s.size())).toLower().toStdString();
 }
 
+std::string StringOneLine(const std::string &s) {
+  // Byte by byte, so that everything but the line breaks stays exactly as
+  // it was, even bytes that are no valid UTF-8.
+  std::string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '\r' || s[i] == '\n') {
+      if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') ++i;
+      out += ' ';
+    } else if (s.compare(i, 3, "\xe2\x80\xa8") == 0 || s.compare(i, 3, "\xe2\x80\xa9") == 0) {
+      i += 2;
+      out += ' ';
+    } else {
+      out += s[i];
+    }
+  }
+  return out;
+}
+
 int StringCompare(const std::string &a, const std::string &b) {
   const int r = QString::compare(QString::fromUtf8(a.data(), qsizetype(a.size())),
                                  QString::fromUtf8(b.data(), qsizetype(b.size())), Qt::CaseInsensitive);

@@ -18,6 +18,9 @@ int StringInStr(int start, const std::string &s, const std::string &find);
 // The n-th field (1-based) of s split at sep; empty past the last field.
 std::string StringNthField(const std::string &s, const std::string &sep, int n);
 std::string StringLCase(const std::string &s);
+// s on one line: every line break (CR LF, CR, LF, U+2028, U+2029) becomes
+// one blank, as a one-line field takes a pasted line.
+std::string StringOneLine(const std::string &s);
 // 0 when a and b are equal without regard to case, else -1 or 1.
 int StringCompare(const std::string &a, const std::string &b);
 inline bool StringEquals(const std::string &a, const std::string &b) { return StringCompare(a, b) == 0; }

@@ -46,3 +46,18 @@ TEST(Text, NumbersAreReadFromTheStartAndSaturate) {
   EXPECT_EQ(CvtReal64ToSInt32(StringVal("-1e300")), std::numeric_limits<int32_t>::min());
   EXPECT_EQ(StringStrInt32(-2147483647 - 1), "-2147483648");
 }
+
+TEST(Text, OneLineTurnsEachLineBreakIntoOneBlankAndKeepsEveryOtherByte) {
+  const struct {
+    const char *text, *oneLine;
+  } cases[] = {
+      {"a\r\nb", "a b"},
+      {"a\n\rb", "a  b"},
+      {"a\rb\nc", "a b c"},
+      {"\xe2\x80\xa8x\xe2\x80\xa9", " x "}, // U+2028, U+2029
+      {"\xe2\x82\xac \xe2\x80", "\xe2\x82\xac \xe2\x80"}, // a euro sign and a cut-off character stay
+      {"\xff\r\n", "\xff "},
+      {"Fun BINGO 1", "Fun BINGO 1"},
+  };
+  for (const auto &c : cases) EXPECT_EQ(StringOneLine(c.text), c.oneLine) << c.text;
+}
