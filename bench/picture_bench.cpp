@@ -196,8 +196,8 @@ int main(int argc, char **argv) {
       {dir.filePath("photo-8000x6000.bmp").toStdString(), 8000, 6000, "BMP"},
   };
   for (const File &f : files) {
-    if (InChild([&] { return Photograph(f.width, f.height).save(QString::fromStdString(f.path), f.format, 90) ? 0 : 1; }) !=
-        0) {
+    const auto make = [&] { return Photograph(f.width, f.height).save(QString::fromStdString(f.path), f.format, 90); };
+    if (InChild([&] { return make() ? 0 : 1; }) != 0) {
       std::fprintf(stderr, "could not make %s\n", f.path.c_str());
       return 1;
     }
