@@ -19,11 +19,11 @@ bool SaneSize(qint64 w, qint64 h) { return w > 0 && h > 0 && w <= kMaxSide && h 
 // limit that counts; sixteen-bit channels take up to 8 bytes a pixel.
 constexpr int kDecodeMegabytes = int(kMaxPixels * 8 / (1024 * 1024));
 
-// Where the format can decode straight at a fraction of the size (JPEG at
-// 1/2, 1/4 or 1/8), the size to ask for: the smallest such fraction that
-// keeps each side at least twice what it will be drawn at, so the drawing
-// still averages many decoded pixels into each one it draws. An invalid size
-// means the whole picture.
+// Where the format can be decoded at a fraction of its size (JPEG straight
+// at 1/2, 1/4 or 1/8; PNG averaged line by line as it is read), the size to
+// ask for: the smallest of those fractions that keeps each side at least
+// twice what it will be drawn at, so that drawing still averages four or
+// more decoded pixels into each one. An invalid size means the whole picture.
 QSize ReducedSize(QImageReader &reader, QSize stored, int drawnWidth, int drawnHeight) {
   if (drawnWidth <= 0 || drawnHeight <= 0 || !stored.isValid()) return {};
   if (!reader.supportsOption(QImageIOHandler::ScaledSize)) return {};
@@ -31,8 +31,8 @@ QSize ReducedSize(QImageReader &reader, QSize stored, int drawnWidth, int drawnH
   // asks for.
   if (reader.transformation() & QImageIOHandler::TransformationRotate90) std::swap(drawnWidth, drawnHeight);
   for (int fraction : {8, 4, 2}) {
-    // Rounded down: the decoder then takes exactly this fraction and does
-    // not fall back on a larger one.
+    // Rounded down, so that the JPEG decoder takes exactly this fraction
+    // rather than the next larger one.
     const QSize reduced(stored.width() / fraction, stored.height() / fraction);
     if (reduced.width() >= 2 * drawnWidth && reduced.height() >= 2 * drawnHeight) return reduced;
   }
@@ -55,13 +55,13 @@ std::shared_ptr<Picture> Picture::New(int width, int height, int depth) {
 }
 
 std::shared_ptr<Picture> Picture::Open(const std::string &path, int drawnWidth, int drawnHeight) {
-  QImageReader::setAllocationLimit(kDecodeMegabytes);
   QImageReader reader(QString::fromStdString(path));
   reader.setAutoTransform(true);
   const QSize size = reader.size();
   if (size.isValid() && !SaneSize(size.width(), size.height())) return nullptr;
   if (const QSize reduced = ReducedSize(reader, size, drawnWidth, drawnHeight); reduced.isValid())
     reader.setScaledSize(reduced);
+  QImageReader::setAllocationLimit(kDecodeMegabytes);
   QImage image = reader.read();
   if (image.isNull() || !SaneSize(image.width(), image.height())) return nullptr;
   std::shared_ptr<Picture> p(new Picture());
