@@ -1,14 +1,25 @@
-// Loading a 6000 x 4000 photograph for the free square, the way "Get Image"
-// does it: the time it takes and the memory it needs at its peak.
+// "Get Image" with today's phone photographs: the time it takes and how far
+// it raises the resident memory at its peak.
 //
 //   picture_bench [runs]
 //
-// A JPEG is made first, in a child process, so that making it does not
-// count toward this process's peak memory.
+// The cases:
+//   - "Get Image" on a 6000 x 4000 JPEG, the way the button does it;
+//   - the same file decoded at its full size, for comparison;
+//   - "Get Image" on an 8160 x 6120 JPEG (50 megapixels);
+//   - the same decoded at its full size, which Qt refuses unless its
+//     allocation limit is raised;
+//   - "Get Image" on an 8000 x 6000 PNG;
+//   - "Get Image" on an 8000 x 6000 BMP, a format that is always decoded
+//     whole.
+// The files are made first, each in a child process, and every case runs
+// in a child of its own, so that no case's memory counts toward another's
+// peak. Within a case the peak is reset just before the first run (Linux
+// clear_refs), and the growth is the peak after the runs less the resident
+// memory before them.
 
 #include "cards/window1.h"
 #include "core/globals.h"
-#include "core/menubars.h"
 
 #include "framework/controls.h"
 #include "framework/graphics.h"
@@ -19,47 +30,66 @@
 #include <QImage>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
-constexpr int kWidth = 6000, kHeight = 4000;
-
 // Smooth gradients with fine grain, so it compresses like a photograph
 // rather than like a flat test card or pure noise.
-bool MakePhotograph(const std::string &path) {
-  QImage image(kWidth, kHeight, QImage::Format_RGB32);
+QImage Photograph(int width, int height) {
+  QImage image(width, height, QImage::Format_RGB32);
   uint32_t seed = 12345;
-  for (int y = 0; y < kHeight; ++y) {
+  for (int y = 0; y < height; ++y) {
     auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-    for (int x = 0; x < kWidth; ++x) {
+    for (int x = 0; x < width; ++x) {
       seed = seed * 1664525u + 1013904223u;
       const int grain = int(seed >> 28) - 8;
-      line[x] = qRgb(qBound(0, x * 255 / kWidth + grain, 255), qBound(0, y * 255 / kHeight + grain, 255),
+      line[x] = qRgb(qBound(0, x * 255 / width + grain, 255), qBound(0, y * 255 / height + grain, 255),
                      qBound(0, 128 + ((x / 40 + y / 40) % 2) * 60 + grain, 255));
     }
   }
-  return image.save(QString::fromStdString(path), "JPEG", 90);
+  return image;
 }
 
-long PeakKilobytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
+// The resident memory now and at its peak, in kilobytes, from one reading
+// of /proc/self/status.
+struct Resident {
+  long now = -1, peak = -1;
+};
+
+Resident ReadResident() {
+  std::ifstream status("/proc/self/status");
+  Resident r;
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) r.now = std::atol(line.c_str() + 6);
+    if (line.rfind("VmHWM:", 0) == 0) r.peak = std::atol(line.c_str() + 6);
+  }
+  return r;
 }
 
-long CurrentKilobytes() {
-  std::ifstream statm("/proc/self/statm");
-  long pages = 0, resident = 0;
-  statm >> pages >> resident;
-  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+// Sets the peak back to what is resident now; false where the kernel does
+// not offer that.
+bool ResetPeak() {
+  {
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+  }
+  const Resident after = ReadResident();
+  return after.peak >= 0 && after.peak - after.now < 1024;
+}
+
+long FileBytes(const std::string &path) {
+  return long(std::ifstream(path, std::ios::binary | std::ios::ate).tellg());
 }
 
 class ChoosesOneFile : public fw::Desktop {
@@ -77,57 +107,126 @@ private:
   std::string path_;
 };
 
+// Runs work in a child process and returns its exit status (-1 when it did
+// not exit normally).
+int InChild(const std::function<int()> &work) {
+  std::fflush(stdout);
+  std::fflush(stderr);
+  const pid_t child = fork();
+  if (child == 0) _exit(work());
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+struct Figures {
+  double medianMs = 0;
+  double growthMb = 0;
+};
+
+enum class Way { GetImage, FullDecode };
+
+// One case in a child of its own: the median time of the runs and the
+// growth of the peak resident memory over them, sent back through a pipe.
+bool Measure(const std::string &path, Way way, int runs, Figures &figures) {
+  int fds[2];
+  if (pipe(fds) != 0) return false;
+  const int status = InChild([&]() -> int {
+    close(fds[0]);
+    int argc = 1;
+    char arg0[] = "picture_bench";
+    char *argv[] = {arg0, nullptr};
+    QApplication app(argc, argv);
+    ChoosesOneFile desktop(path);
+    fw::SetDesktop(&desktop);
+    auto window = Window1::Instance();
+    if (!ResetPeak()) std::fprintf(stderr, "the peak could not be reset; growth counts from the earlier peak\n");
+    const long before = ReadResident().now;
+    std::vector<double> ms;
+    int width = 0, height = 0;
+    for (int run = 0; run < runs; ++run) {
+      QElapsedTimer timer;
+      timer.start();
+      if (way == Way::GetImage) {
+        window->MyGetJPG()->Push();
+        if (!FSImageSource || !FSImage) return 1;
+        width = FSImageSource->Width();
+        height = FSImageSource->Height();
+      } else {
+        auto whole = fw::Picture::Open(path);
+        if (!whole) return 1;
+        width = whole->Width();
+        height = whole->Height();
+      }
+      ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    const long peak = ReadResident().peak;
+    std::printf("    decoded %d x %d; resident %.1f MiB before, peak %.1f MiB; runs:", width, height,
+                double(before) / 1024, double(peak) / 1024);
+    for (double m : ms) std::printf(" %.0f", m);
+    std::printf(" ms\n");
+    std::fflush(stdout);
+    std::sort(ms.begin(), ms.end());
+    const Figures result{ms[ms.size() / 2], double(peak - before) / 1024};
+    const bool sent = write(fds[1], &result, sizeof result) == ssize_t(sizeof result);
+    window->Close();
+    fw::SetDesktop(nullptr);
+    return sent ? 0 : 1;
+  });
+  close(fds[1]);
+  const bool read = ::read(fds[0], &figures, sizeof figures) == ssize_t(sizeof figures);
+  close(fds[0]);
+  return status == 0 && read;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
-  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
-  QTemporaryDir dir;
-  const std::string path = dir.filePath("photo.jpg").toStdString();
-
-  const pid_t child = fork();
-  if (child == 0) _exit(MakePhotograph(path) ? 0 : 1);
-  int status = 0;
-  waitpid(child, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::fprintf(stderr, "could not make the photograph\n");
-    return 1;
-  }
-
+  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication app(argc, argv);
-  ChoosesOneFile desktop(path);
-  fw::SetDesktop(&desktop);
-  auto window = Window1::Instance();
-
-  std::printf("photograph: %d x %d JPEG, %.1f MB\n", kWidth, kHeight,
-              double(std::ifstream(path, std::ios::binary | std::ios::ate).tellg()) / 1e6);
-  std::printf("before loading: resident %ld MB, peak %ld MB\n", CurrentKilobytes() / 1024, PeakKilobytes() / 1024);
-  for (int run = 1; run <= runs; ++run) {
-    QElapsedTimer timer;
-    timer.start();
-    window->MyGetJPG()->Push();
-    const double ms = double(timer.nsecsElapsed()) / 1e6;
-    if (!FSImageSource || !FSImage) {
-      std::fprintf(stderr, "the photograph did not load\n");
+  QTemporaryDir dir;
+  const struct File {
+    std::string path;
+    int width, height;
+    const char *format;
+  } files[] = {
+      {dir.filePath("photo-6000x4000.jpg").toStdString(), 6000, 4000, "JPEG"},
+      {dir.filePath("photo-8160x6120.jpg").toStdString(), 8160, 6120, "JPEG"},
+      {dir.filePath("photo-8000x6000.png").toStdString(), 8000, 6000, "PNG"},
+      {dir.filePath("photo-8000x6000.bmp").toStdString(), 8000, 6000, "BMP"},
+  };
+  for (const File &f : files) {
+    const auto make = [&] { return Photograph(f.width, f.height).save(QString::fromStdString(f.path), f.format, 90); };
+    if (InChild([&] { return make() ? 0 : 1; }) != 0) {
+      std::fprintf(stderr, "could not make %s\n", f.path.c_str());
       return 1;
     }
-    std::printf("run %d: Get Image %.0f ms; source %d x %d, free-square copy %d x %d; "
-                "resident %ld MB, peak %ld MB\n",
-                run, ms, FSImageSource->Width(), FSImageSource->Height(), FSImage->Width(), FSImage->Height(),
-                CurrentKilobytes() / 1024, PeakKilobytes() / 1024);
+    std::printf("made %d x %d %s, %.1f MB\n", f.width, f.height, f.format, double(FileBytes(f.path)) / 1e6);
   }
 
-  // The two halves of it: decoding the file, and scaling to the square.
-  QElapsedTimer timer;
-  timer.start();
-  auto source = fw::Picture::Open(path);
-  const double openMs = double(timer.nsecsElapsed()) / 1e6;
-  timer.start();
-  auto copy = fw::Picture::New(100, 100, 32);
-  copy->GetGraphics()->DrawPicture(source.get(), 0, 0, 100, 100, 0, 0, source->Width(), source->Height());
-  const double scaleMs = double(timer.nsecsElapsed()) / 1e6;
-  std::printf("of which: Picture.Open %.0f ms, scaling to 100 x 100 %.0f ms\n", openMs, scaleMs);
-  window->Close();
-  fw::SetDesktop(nullptr);
+  const struct Case {
+    const char *what;
+    const File &file;
+    Way way;
+  } cases[] = {
+      {"Get Image, 6000 x 4000 JPEG", files[0], Way::GetImage},
+      {"full-size decode, 6000 x 4000 JPEG", files[0], Way::FullDecode},
+      {"Get Image, 8160 x 6120 JPEG", files[1], Way::GetImage},
+      {"full-size decode, 8160 x 6120 JPEG", files[1], Way::FullDecode},
+      {"Get Image, 8000 x 6000 PNG", files[2], Way::GetImage},
+      {"Get Image, 8000 x 6000 BMP", files[3], Way::GetImage},
+  };
+  std::vector<Figures> figures(std::size(cases));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    std::printf("%s (%d runs)\n", cases[i].what, runs);
+    if (!Measure(cases[i].file.path, cases[i].way, runs, figures[i])) {
+      std::fprintf(stderr, "%s: failed, the picture did not load\n", cases[i].what);
+      return 1;
+    }
+    std::printf("    median %.0f ms, peak resident growth %.1f MiB\n", figures[i].medianMs, figures[i].growthMb);
+  }
+  std::printf("6000 x 4000 JPEG: Get Image takes %.2f of the full-size decode's time (target at most 0.50); "
+              "peak growth %.1f MiB (target at most 16)\n",
+              figures[0].medianMs / figures[1].medianMs, figures[0].growthMb);
   return 0;
 }

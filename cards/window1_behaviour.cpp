@@ -68,7 +68,9 @@ void Window1::MyGetJPG_Action(fw::PushButton &) {
   // since it is replaced either way: a large photograph is then never held
   // twice.
   FSImageSource.reset();
-  FSImageSource = fw::Picture::Open(file->NativePath());
+  // Only the copy is ever drawn, so a photograph need not be decoded at
+  // its full size.
+  FSImageSource = fw::Picture::Open(file->NativePath(), kFreeSquare, kFreeSquare);
   if (!FSImageSource) return;
   FSImage = fw::NotNil(fw::Picture::New(kFreeSquare, kFreeSquare, 32), "no picture for the free square");
   {

@@ -52,8 +52,12 @@ public:
   // A new picture, cleared to transparent; null when the size is not sane.
   static std::shared_ptr<Picture> New(int width, int height, int depth);
   // The picture in an image file, or null when the file holds none that
-  // can be read or is no regular file (a folder, a pipe, a device).
-  static std::shared_ptr<Picture> Open(const std::string &path);
+  // can be read or is no regular file (a folder, a pipe, a device). A
+  // caller that never draws it larger than drawnWidth x
+  // drawnHeight may get it decoded smaller than the file's size, where the
+  // format allows that, but never under twice that size; Width and Height
+  // are those of what was decoded.
+  static std::shared_ptr<Picture> Open(const std::string &path, int drawnWidth = 0, int drawnHeight = 0);
 
   int Width() const;
   int Height() const;

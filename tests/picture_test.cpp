@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -57,6 +59,34 @@ std::string BmpClaiming(uint32_t width, uint32_t height) {
 }
 
 std::string FirstHalf(const std::string &s) { return s.substr(0, s.size() / 2); }
+
+// A JPEG whose Exif orientation says to show it turned a quarter clockwise.
+std::string TurnedJpeg(const QImage &image) {
+  std::string jpeg = Encoded(image, "JPEG");
+  static const char exif[] = "\xFF\xE1\x00\x22"
+                             "Exif\0\0"
+                             "MM\x00\x2A\x00\x00\x00\x08"                  // big-endian TIFF, first IFD at 8
+                             "\x00\x01"                                      // one entry:
+                             "\x01\x12\x00\x03\x00\x00\x00\x01\x00\x06\x00\x00" // Orientation = 6
+                             "\x00\x00\x00\x00";                             // no further IFD
+  jpeg.insert(2, exif, sizeof exif - 1);
+  return jpeg;
+}
+
+// Thin white lines on black, one column and one row in eight: 15 pixels in
+// 64 are white, so the average is a grey of 60.
+QImage ThinLines(int side) {
+  QImage image(side, side, QImage::Format_RGB32);
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x) image.setPixel(x, y, x % 8 == 0 || y % 8 == 0 ? 0xFFFFFFFFu : 0xFF000000u);
+  return image;
+}
+
+QImage CopyOf(const fw::Picture &source) {
+  auto copy = fw::Picture::New(100, 100, 32);
+  copy->GetGraphics()->DrawPicture(&source, 0, 0, 100, 100, 0, 0, source.Width(), source.Height());
+  return copy->native().image;
+}
 
 TEST(Picture, OpensImageFilesAtTheirSize) {
   QTemporaryDir dir;
@@ -106,6 +136,73 @@ TEST(Picture, TruncatedJpegGivesAPictureOfItsSizeOrNone) {
     EXPECT_EQ(picture->Width(), 400);
     EXPECT_EQ(picture->Height(), 200);
   }
+}
+
+// A picture that is only ever drawn small is decoded small where its format
+// allows, but never below twice the drawn size on either side.
+TEST(Picture, DecodesAtAFractionThatKeepsTwiceTheDrawnSize) {
+  QTemporaryDir dir;
+  struct Case {
+    const char *what;
+    std::string bytes;
+    int drawnWidth, drawnHeight;
+    int width, height;
+  } cases[] = {
+      {"JPEG at an eighth", Encoded(Quadrants(2000, 1600), "JPEG"), 100, 100, 250, 200},
+      {"JPEG at a quarter: an eighth is 150 high", Encoded(Quadrants(1600, 1200), "JPEG"), 100, 100, 400, 300},
+      {"JPEG at a half, odd sides", Encoded(Quadrants(401, 801), "JPEG"), 100, 100, 200, 400},
+      {"JPEG too narrow to halve", Encoded(Quadrants(399, 3000), "JPEG"), 100, 100, 399, 3000},
+      {"JPEG with no drawn size", Encoded(Quadrants(1600, 1200), "JPEG"), 0, 0, 1600, 1200},
+      {"JPEG turned by its orientation", TurnedJpeg(Quadrants(1600, 800)), 50, 200, 200, 400},
+      {"PNG at a quarter", Encoded(Quadrants(1600, 1200), "PNG"), 100, 100, 400, 300},
+      {"BMP, always whole", Encoded(Quadrants(1600, 1200), "BMP"), 100, 100, 1600, 1200},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = dir.filePath("picture").toStdString();
+    WriteFileBytes(path, c.bytes);
+    auto picture = fw::Picture::Open(path, c.drawnWidth, c.drawnHeight);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->Width(), c.width);
+    EXPECT_EQ(picture->Height(), c.height);
+  }
+}
+
+// The 100 x 100 copy of a picture decoded small must look like the copy of
+// the whole picture: both average every pixel. Thin lines show it; dropping
+// pixels would give stripes, or black.
+TEST(Picture, ACopyOfAReducedDecodeLooksLikeACopyOfTheWholePicture) {
+  QTemporaryDir dir;
+  for (const char *format : {"PNG", "JPEG"}) {
+    SCOPED_TRACE(format);
+    const std::string path = dir.filePath(QString("lines.") + format).toStdString();
+    WriteFileBytes(path, Encoded(ThinLines(1600), format));
+    auto whole = fw::Picture::Open(path);
+    auto reduced = fw::Picture::Open(path, 100, 100);
+    ASSERT_TRUE(whole && reduced);
+    ASSERT_EQ(reduced->Width(), 200) << "an eighth";
+    const QImage expected = CopyOf(*whole), copy = CopyOf(*reduced);
+    int worst = 0;
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 100; ++x) {
+        worst = std::max(worst, std::abs(qGray(copy.pixel(x, y)) - qGray(expected.pixel(x, y))));
+        EXPECT_NEAR(qGray(copy.pixel(x, y)), 60, 6) << x << "," << y;
+      }
+    EXPECT_LE(worst, 4);
+  }
+}
+
+// Qt refuses by default to decode more than 128 MB; a picture within the
+// program's own limits must still load whole where it cannot be decoded
+// small. This one takes 133 MB.
+TEST(Picture, APictureOverQtsDefaultLimitLoadsWhole) {
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("large.bmp").toStdString();
+  WriteFileBytes(path, Encoded(Quadrants(6000, 5800), "BMP"));
+  auto picture = fw::Picture::Open(path, 100, 100);
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->Width(), 6000);
+  EXPECT_EQ(picture->Height(), 5800);
 }
 
 TEST(Picture, DrawPictureStretchesTheWholeSourceIntoTheTarget) {

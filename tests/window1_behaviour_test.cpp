@@ -192,6 +192,42 @@ TEST_F(GetImage, StretchesTheChosenPictureTo100By100AndShowsIt) {
   EXPECT_TRUE(FSImageSource);
 }
 
+// A 50-megapixel phone photograph, which Qt would refuse to decode whole
+// by default: it is decoded at an eighth, and the copy and the preview
+// still show every quarter in its place.
+TEST_F(GetImage, A50MegapixelPhotographBecomesTheFreeSquare) {
+  auto w = Start();
+  Choose(*w, Put("phone.jpg", Encoded(Quadrants(8160, 6120), "JPEG")));
+  ASSERT_TRUE(FSImageSource);
+  EXPECT_EQ(FSImageSource->Width(), 1020);
+  EXPECT_EQ(FSImageSource->Height(), 765);
+  ASSERT_TRUE(FSImage);
+  EXPECT_EQ(FSImage->Width(), 100);
+  EXPECT_EQ(FSImage->Height(), 100);
+  EXPECT_EQ(w->LogoCanvas()->Backdrop(), FSImage);
+
+  const QImage copy = FSImage->native().image;
+  const QImage shown = fw::WidgetOf(*w->LogoCanvas())->grab().toImage();
+  // Each quarter reaches from its corner right up to the middle; JPEG
+  // leaves the colours a little off.
+  const struct {
+    QPoint at;
+    QColor colour;
+  } expected[] = {
+      {{0, 0}, Qt::red},    {{49, 49}, Qt::red},    {{50, 0}, Qt::green},   {{99, 49}, Qt::green},
+      {{0, 50}, Qt::blue},  {{49, 99}, Qt::blue},   {{50, 50}, Qt::yellow}, {{99, 99}, Qt::yellow},
+  };
+  for (const auto &[at, colour] : expected) {
+    SCOPED_TRACE(testing::Message() << at.x() << "," << at.y());
+    for (const QImage *image : {&copy, &shown}) {
+      const QColor got = image->pixelColor(at);
+      EXPECT_NEAR(got.red(), colour.red(), 12);
+      EXPECT_NEAR(got.green(), colour.green(), 12);
+      EXPECT_NEAR(got.blue(), colour.blue(), 12);
+    }
+  }
+}
+
 // A file that gives no picture leaves the source empty and the copy, the
 // preview and so the printed squares as they were.
 TEST_F(GetImage, AFileThatIsNoPictureKeepsTheEarlierCopy) {
