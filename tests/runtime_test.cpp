@@ -73,8 +73,8 @@ TEST_P(Runtime, ForeignExceptionsAreReportedInsteadOfUnwindingThroughTheLoop) {
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutHook, Runtime, ::testing::Bool());
 
 TEST(ExceptionHelper, HandsBackTheRuntimeExceptionAndRaisesOthersOn) {
-  static int ran = 0;
-  EXPECT_FALSE(ExceptionHelper([](void *) { ++ran; }, nullptr));
+  int ran = 0;
+  EXPECT_FALSE(ExceptionHelper([](void *arg) { ++*static_cast<int *>(arg); }, &ran));
   std::exception_ptr e = ExceptionHelper([](void *) { throw fw::NilObjectException("x"); }, nullptr);
   ASSERT_TRUE(e);
   try {
