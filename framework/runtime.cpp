@@ -79,24 +79,15 @@ void RuntimeRun() {
 }
 
 void RuntimeApplicationQuit(int status) {
-  switch (g_phase) {
-  case Phase::Starting:
-    // No loop yet: the run ends as soon as it would start one.
-    g_exitStatus = status;
-    g_quitRequested = true;
-    break;
-  case Phase::Running:
-    g_exitStatus = status;
-    g_quitRequested = true;
-    QCoreApplication::exit(status);
-    break;
-  case Phase::Ended:
-    // The run is ending already and its status is decided.
-    break;
-  }
-  // Qt is told only while our loop runs. Told with no loop running, it
-  // keeps the quit and ends every loop started afterwards at once, so a
-  // modal window or dialog would close as soon as it opened.
+  // Once the loop has ended the run is over and its status decided.
+  if (g_phase == Phase::Ended) return;
+  g_exitStatus = status;
+  g_quitRequested = true;
+  // Before the loop, RuntimeRun sees the request and never starts it. Qt
+  // is told only while the loop runs: told with no loop running, it keeps
+  // the quit and ends every loop started afterwards at once, so a modal
+  // window or dialog would close as soon as it opened.
+  if (g_phase == Phase::Running) QCoreApplication::exit(status);
 }
 
 bool RuntimeIsRunning() { return g_phase == Phase::Running; }
