@@ -67,9 +67,7 @@ int Application::MinorVersion() const { return g_bundle.minor; }
 int Application::BugVersion() const { return g_bundle.bug; }
 
 void Application::Quit() {
-  // Newest first, so the main window, opened first, closes last.
-  auto live = LiveWindows();
-  for (auto it = live.rbegin(); it != live.rend(); ++it) (*it)->Close();
+  CloseEveryWindow();
   for (const auto &w : LiveWindows())
     if (w->IsOpen()) return; // a window in the middle of a long loop closes later
   RuntimeApplicationQuit(0);

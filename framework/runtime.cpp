@@ -1,6 +1,7 @@
 #include "runtime.h"
 
 #include "seams.h"
+#include "window_native.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -15,7 +16,9 @@ ExceptionHelperFn g_helper = nullptr;
 int g_reports = 0;
 std::string g_lastReport;
 int g_exitStatus = 0;
-bool g_running = false;
+// Where the run is: a quit means something different in each.
+enum class Phase { Starting, Running, Ended };
+Phase g_phase = Phase::Starting;
 bool g_quitRequested = false;
 std::unique_ptr<QApplication> g_ownedApp;
 
@@ -29,6 +32,7 @@ void Trampoline(void *arg) { (*static_cast<const std::function<void()> *>(arg))(
 
 void RuntimeInit() {
   g_exitStatus = 0;
+  g_phase = Phase::Starting;
   g_quitRequested = false;
   if (!QCoreApplication::instance()) {
     g_ownedApp = std::make_unique<QApplication>(g_argc, g_argv);
@@ -41,6 +45,11 @@ void RuntimeInit() {
 
 int RuntimeExit() {
   g_helper = nullptr;
+  g_phase = Phase::Ended;
+  // A window still here (the run ended before its loop did) goes now,
+  // while Qt is whole, and without its Close event: the program has
+  // released its values already.
+  ReleaseEveryWindow();
   // Windows closed during the run are waiting to be deleted; let them go
   // while the application object is still there.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -57,19 +66,31 @@ void RuntimeInitExternalClasses() {}
 void RuntimeRun() {
   // A quit asked for while starting up (the main window closed before the
   // loop began) must not leave the loop running with no window.
-  if (g_quitRequested) return;
-  g_running = true;
-  g_exitStatus = QCoreApplication::exec();
-  g_running = false;
+  if (!g_quitRequested) {
+    g_phase = Phase::Running;
+    g_exitStatus = QCoreApplication::exec();
+  }
+  g_phase = Phase::Ended;
+  // Quitting ends every window, whichever one asked for it: those still
+  // open close now, with their Close events, while the program's values
+  // are all there.
+  CloseEveryWindow();
+  ReleaseEveryWindow();
 }
 
 void RuntimeApplicationQuit(int status) {
+  // Once the loop has ended the run is over and its status decided.
+  if (g_phase == Phase::Ended) return;
   g_exitStatus = status;
   g_quitRequested = true;
-  QCoreApplication::exit(status);
+  // Before the loop, RuntimeRun sees the request and never starts it. Qt
+  // is told only while the loop runs: told with no loop running, it keeps
+  // the quit and ends every loop started afterwards at once, so a modal
+  // window or dialog would close as soon as it opened.
+  if (g_phase == Phase::Running) QCoreApplication::exit(status);
 }
 
-bool RuntimeIsRunning() { return g_running; }
+bool RuntimeIsRunning() { return g_phase == Phase::Running; }
 
 void RuntimeBackgroundTask() {
   // A long loop calls this thousands of times a second; turning the event

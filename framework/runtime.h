@@ -46,11 +46,15 @@ template <class P> P NotNil(P p, const char *what = "missing object") {
 using ExceptionHelperFn = std::exception_ptr (*)(void (*routine)(void *), void *arg);
 
 void RuntimeInit();
+// Shuts the run time down: lets go of any window left, then of Qt itself.
+// Returns the exit status.
 int RuntimeExit();
 void RuntimeSetExceptionHelper(ExceptionHelperFn helper);
 void RuntimeInitExternalClasses();
 
-// Runs the event loop until RuntimeApplicationQuit.
+// Runs the event loop until RuntimeApplicationQuit, then closes every
+// window still open. A quit asked for before the loop starts ends the run
+// without starting it; one asked for after the loop has ended does nothing.
 void RuntimeRun();
 void RuntimeApplicationQuit(int status);
 bool RuntimeIsRunning();

@@ -45,18 +45,26 @@ void SetPlainInformativeText(QMessageBox &box, const QString &text) {
   }
 }
 
+// The window a dialog stands over. A window that has just closed can still
+// be reported active, and its widget may be deleted while the dialog is up,
+// taking the dialog with it: a dialog stands over visible windows only.
+QWidget *DialogParent() {
+  QWidget *active = QApplication::activeWindow();
+  return active && active->isVisible() ? active : nullptr;
+}
+
 class QtDesktop : public Desktop {
 public:
   void MessageBox(const std::string &text) override {
     QMessageBox box(QMessageBox::NoIcon, QCoreApplication::applicationName(), QString(), QMessageBox::Ok,
-                    QApplication::activeWindow());
+                    DialogParent());
     box.setTextFormat(Qt::PlainText);
     box.setText(ToQt(text));
     box.exec();
   }
 
   int ShowMessageDialog(const MessageDialogSpec &request) override {
-    QMessageBox box(QApplication::activeWindow());
+    QMessageBox box(DialogParent());
     box.setWindowTitle(request.Title.empty() ? QCoreApplication::applicationName() : ToQt(request.Title));
     box.setIcon(IconFor(request.Icon));
     box.setTextFormat(Qt::PlainText);
@@ -79,7 +87,7 @@ public:
   }
 
   std::optional<std::string> ChooseFileToOpen() override {
-    const QString path = QFileDialog::getOpenFileName(QApplication::activeWindow());
+    const QString path = QFileDialog::getOpenFileName(DialogParent());
     if (path.isEmpty()) return std::nullopt;
     return path.toStdString();
   }
@@ -89,7 +97,7 @@ public:
     // copies; the job keeps its printer alive until it ends. The program
     // prints every page it draws, so the dialog offers no page range.
     auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
-    QPrintDialog dialog(printer.get(), QApplication::activeWindow());
+    QPrintDialog dialog(printer.get(), DialogParent());
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     if (dialog.exec() != QDialog::Accepted) return nullptr;
     return NewPrinterGraphics(std::move(printer));

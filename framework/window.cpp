@@ -315,6 +315,23 @@ std::shared_ptr<Window> RuntimeGetImplicitWindow(const std::string &className) {
 
 std::vector<std::shared_ptr<Window>> LiveWindows() { return Registry(); }
 
+void CloseEveryWindow() {
+  // Newest first, so the main window, opened first, closes last.
+  auto live = LiveWindows();
+  for (auto it = live.rbegin(); it != live.rend(); ++it) (*it)->Close();
+}
+
+void ReleaseEveryWindow() {
+  // The registry would otherwise keep its windows until the static
+  // destructors at process exit, when their widgets can no longer be
+  // taken down. A window still open here ends without its Close event.
+  auto live = std::move(Registry());
+  Registry().clear();
+  g_pendingCloses.clear();
+  for (const auto &w : live)
+    if (w->IsOpen()) w->FinishClose();
+}
+
 BusyScope::BusyScope() { ++g_busy; }
 
 BusyScope::~BusyScope() {

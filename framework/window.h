@@ -89,6 +89,7 @@ protected:
   virtual void Event_Close() {}
 
 private:
+  friend void ReleaseEveryWindow();
   void FinishClose();
   void KeepOnScreenSoon();
 

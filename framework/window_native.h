@@ -38,4 +38,10 @@ struct Window::Native {
 // The program's window behind a native widget, or null.
 Window *WindowOfWidget(QWidget *widget);
 
+// Closes every live window, newest first, each with its Close event.
+void CloseEveryWindow();
+// Lets go of every live window at once, without Close events: the run is
+// over and Qt is about to go.
+void ReleaseEveryWindow();
+
 } // namespace fw

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -123,6 +124,25 @@ TEST(RealDesktop, MessageBoxShowsItsTextAsPlainText) {
     box.accept();
   });
   fw::RealDesktop().MessageBox(text.toStdString());
+  EXPECT_TRUE(inspected);
+}
+
+TEST(RealDesktop, AMessageBoxJustAfterTheActiveWindowClosedStandsOnItsOwn) {
+  // A window closed as soon as it showed: the window system reports it
+  // active after it has gone, and it is let go of, so its widget is
+  // deleted at the next turn of the event loop, which is the box's own.
+  auto *closed = new QWidget;
+  closed->show();
+  closed->hide();
+  QCoreApplication::processEvents();
+  closed->deleteLater();
+  bool inspected = false;
+  OnModalBox([&](QMessageBox &box) {
+    inspected = true;
+    EXPECT_EQ(box.parentWidget(), nullptr);
+    box.accept();
+  });
+  fw::RealDesktop().MessageBox("after the close");
   EXPECT_TRUE(inspected);
 }
 

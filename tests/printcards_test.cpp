@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QTimer>
 
 #include <chrono>
@@ -274,9 +275,11 @@ TEST_F(PrintRunTest, WhileItYieldsNoSecondRunStartsAndTheMainWindowStays) {
     });
     return std::make_unique<RecordingGraphics>(log);
   };
-  // Draw slowly at first, so that the run's yields let the timer through.
-  log->onCall = [n = 0](const GraphicsCall &) mutable {
-    if (n++ == 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  // The run turns the event loop only now and then, however fast it draws:
+  // draw slowly until one of its yields has let the timer through.
+  const QDeadlineTimer deadline(std::chrono::seconds(10));
+  log->onCall = [&](const GraphicsCall &) {
+    if (!fired && !deadline.hasExpired()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   };
 
   PrintCardsUSLetter();

@@ -11,9 +11,12 @@
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -73,8 +76,8 @@ TEST_P(Runtime, ForeignExceptionsAreReportedInsteadOfUnwindingThroughTheLoop) {
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutHook, Runtime, ::testing::Bool());
 
 TEST(ExceptionHelper, HandsBackTheRuntimeExceptionAndRaisesOthersOn) {
-  static int ran = 0;
-  EXPECT_FALSE(ExceptionHelper([](void *) { ++ran; }, nullptr));
+  int ran = 0;
+  EXPECT_FALSE(ExceptionHelper([](void *arg) { ++*static_cast<int *>(arg); }, &ran));
   std::exception_ptr e = ExceptionHelper([](void *) { throw fw::NilObjectException("x"); }, nullptr);
   ASSERT_TRUE(e);
   try {
@@ -84,4 +87,113 @@ TEST(ExceptionHelper, HandsBackTheRuntimeExceptionAndRaisesOthersOn) {
   }
   EXPECT_THROW(ExceptionHelper([](void *) { throw std::logic_error("not ours"); }, nullptr), std::logic_error);
   EXPECT_EQ(ran, 1);
+}
+
+// ---- Quitting ----------------------------------------------------------------
+
+namespace {
+
+class CountingWindow : public fw::Window {
+public:
+  CountingWindow(const char *className, int *closes) : fw::Window(className), closes_(closes) {}
+
+protected:
+  void Layout() override {
+    fw::RuntimeMassPropertySetter(*this, fw::EncodePropertyList({{"Width", 120}, {"Height", 60}, {"Title", "W"}}));
+  }
+  void Event_Close() override { ++*closes_; }
+
+private:
+  int *closes_;
+};
+
+std::shared_ptr<CountingWindow> OpenWindow(const char *className, int *closes) {
+  auto w = std::make_shared<CountingWindow>(className, closes);
+  w->Constructor();
+  return w;
+}
+
+// Shows a window modally and closes it from inside the modal loop: true
+// when ShowModal waited for that close, as a modal window must.
+bool AModalWindowWaitsForItsClose() {
+  int closes = 0;
+  auto w = OpenWindow("Counting.Modal", &closes);
+  bool closedInside = false;
+  QTimer closer;
+  closer.setSingleShot(true);
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    closedInside = true;
+    w->Close();
+  });
+  closer.start(0);
+  w->ShowModal();
+  if (w->IsOpen()) w->Close();
+  w.reset();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  return closedInside && closes == 1;
+}
+
+// Runs the event loop; a guard ends it should nothing else.
+void RunLoop(const std::function<void()> &whileRunning) {
+  QTimer act, guard;
+  act.setSingleShot(true);
+  guard.setSingleShot(true);
+  QObject::connect(&act, &QTimer::timeout, whileRunning);
+  QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+  act.start(0);
+  guard.start(20000);
+  fw::RuntimeRun();
+}
+
+} // namespace
+
+TEST(Quit, AskedForBeforeTheLoopItEndsTheRunAtOnceAndModalWindowsStillWait) {
+  fw::RuntimeInit();
+  fw::RuntimeApplicationQuit(3);
+  EXPECT_TRUE(AModalWindowWaitsForItsClose());
+  bool looped = false;
+  RunLoop([&] { looped = true; });
+  EXPECT_FALSE(looped) << "the loop started after all";
+  EXPECT_EQ(fw::RuntimeExit(), 3);
+  EXPECT_TRUE(AModalWindowWaitsForItsClose());
+}
+
+TEST(Quit, AskedForWhileTheLoopRunsItEndsTheLoopAndNothingAfterIt) {
+  fw::RuntimeInit();
+  RunLoop([] {
+    EXPECT_TRUE(fw::RuntimeIsRunning());
+    fw::RuntimeApplicationQuit(0);
+  });
+  EXPECT_FALSE(fw::RuntimeIsRunning());
+  EXPECT_TRUE(AModalWindowWaitsForItsClose());
+  // The run is over: a quit asked for now changes neither its status nor
+  // any loop to come.
+  fw::RuntimeApplicationQuit(5);
+  EXPECT_TRUE(AModalWindowWaitsForItsClose());
+  EXPECT_EQ(fw::RuntimeExit(), 0);
+}
+
+TEST(Quit, WindowsLeftOpenCloseWhenTheLoopEndsAndAreLetGo) {
+  fw::RuntimeInit();
+  int closes = 0;
+  std::weak_ptr<fw::Window> first = OpenWindow("Counting.First", &closes);
+  std::weak_ptr<fw::Window> second = OpenWindow("Counting.Second", &closes);
+  RunLoop([] { fw::RuntimeApplicationQuit(0); });
+  EXPECT_EQ(closes, 2) << "each raised its Close event";
+  EXPECT_TRUE(first.expired());
+  EXPECT_TRUE(second.expired());
+  EXPECT_TRUE(fw::LiveWindows().empty());
+  EXPECT_EQ(fw::RuntimeExit(), 0);
+}
+
+TEST(Quit, TheRunTimeLetsGoOfWindowsStillOpenAtItsEndWithoutCloseEvents) {
+  // As when an exception ended start-up: the loop never ran, and the
+  // program has released its values before the run time shuts down.
+  fw::RuntimeInit();
+  int closes = 0;
+  std::weak_ptr<fw::Window> open = OpenWindow("Counting.Open", &closes);
+  EXPECT_EQ(fw::RuntimeExit(), 0);
+  EXPECT_TRUE(open.expired());
+  EXPECT_TRUE(fw::LiveWindows().empty());
+  EXPECT_EQ(closes, 0);
 }
