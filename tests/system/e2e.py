@@ -285,8 +285,9 @@ PreserveJobFiles No
   </Limit>
 </Policy>
 """)
+        # Its home too, or it looks for a client.conf in the user's, which the profile does not allow.
         proc = self.spawn("cupsd", ["cupsd", "-f", "-c", str(cups / "cupsd.conf"), "-s", str(cups / "cups-files.conf")],
-                          logdir=logs)
+                          env={"PATH": self.xenv["PATH"], "LC_ALL": "C", "HOME": str(cups)}, logdir=logs)
         self.cenv = dict(self.xenv, CUPS_SERVER=str(self.cups_socket))
 
         def running():
