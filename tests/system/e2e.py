@@ -770,7 +770,7 @@ def run(session, enabled):
         check_layout(letter_maker, check_job(job, 1, NEW_TOP_LABEL, NEW_BOTTOM_LABEL, args.web_host), job.name)
         s.quit(proc, window, "run2")
 
-    # 6. The update check against a local server, with the build that points there.
+    # 6. The update check against a local server, with the test's copy of the program pointed there.
     if on("update-check"):
         if not args.update_build:
             fail("update-check needs --update-build, the program that takes its update host from "
