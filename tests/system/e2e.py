@@ -182,7 +182,7 @@ class Session:
         self.jobs.mkdir()
         missing = [f"{tool} (Debian package {package})" for tool, package in
                    (("Xvfb", "xvfb"), ("openbox", "openbox"), ("wmctrl", "wmctrl"), ("xdotool", "xdotool"),
-                    ("import", "imagemagick"), ("cupsd", "cups-daemon"), ("lpadmin", "cups-client"),
+                    ("xwininfo", "x11-utils"), ("xprop", "x11-utils"), ("import", "imagemagick"), ("cupsd", "cups-daemon"), ("lpadmin", "cups-client"),
                     ("lpstat", "cups-client"), ("pdftotext", "poppler-utils"), ("pdfinfo", "poppler-utils"))
                    if not shutil.which(tool)]
         missing += [f"{path} (Debian package {package})" for path, package in CUPS_PROGRAMS.items()
@@ -378,10 +378,9 @@ PreserveJobFiles No
                     proc.wait()
         if self.private:
             # What a person may want to look at comes home to the build tree.
-            for name in ("jobs", "cups/logs"):
-                if (self.private / name).exists():
-                    shutil.copytree(self.private / name, self.work / Path(name).name.replace("logs", "cups-logs"),
-                                    dirs_exist_ok=True)
+            for source, kept in (("jobs", "jobs"), ("cups/logs", "cups-logs")):
+                if (self.private / source).exists():
+                    shutil.copytree(self.private / source, self.work / kept, dirs_exist_ok=True)
             shutil.rmtree(self.private, ignore_errors=True)
 
     # ---- the display ---------------------------------------------------
