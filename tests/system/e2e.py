@@ -818,8 +818,10 @@ def run(session, enabled):
         if proc.returncode != 0:
             how = (f"was killed by {signal.Signals(-proc.returncode).name}" if proc.returncode < 0
                    else f"ended with status {proc.returncode}")
+            if SANITIZER_REPORT.search(Path(s.current_log).read_text(errors="replace")):
+                how += " after a sanitizer report"
             fail(f"closing the main window by its close box with the help window open: the program {how}\n"
-                 + tail(s.current_log))
+                 + tail(s.current_log, 60))
         labels = [line for line in settings.read_text().splitlines() if line.startswith("#Labels ")]
         if len(labels) != 1 or not labels[0].startswith(f"#Labels {CLOSE_BOX_TOP_LABEL},"):
             fail(f"{settings} does not hold the label typed before the close box: {labels}")
