@@ -268,7 +268,9 @@ Printcap {cups}/printcap
 FileDevice Yes
 CreateSelfSignedCerts no
 {user_lines}""")
+        # One log that is never rotated away, so a failure can name its cause.
         (cups / "cupsd.conf").write_text(f"""LogLevel debug
+MaxLogSize 0
 Listen {self.cups_socket}
 Browsing No
 BrowseLocalProtocols none
@@ -313,7 +315,7 @@ PreserveJobFiles No
         text = "\n".join(Path(p).read_text(errors="replace") if Path(p).exists() else ""
                          for p in (self.cups_logs / "cupsd.log", self.cups_logs / "error_log"))
         causes = []
-        if "Permission denied" in text or "Operation not permitted" in text:
+        if re.search(r"Permission denied|Operation not permitted|could not open the output file", text):
             causes.append("AppArmor: cupsd was denied a file or program. Debian's profile "
                           "/etc/apparmor.d/usr.sbin.cupsd allows the user's own files under /tmp and "
                           "programs under /usr/lib/cups; the kernel log names what was denied "
@@ -561,13 +563,24 @@ PreserveJobFiles No
         The queue's device is one file that each job overwrites, so the job is
         kept under its id before anything else prints."""
         def done():
+            errors = [line for line in (self.cups_logs / "error_log").read_text(errors="replace").splitlines()
+                      if line.startswith("E ") and "[Job " in line]
+            if errors:
+                fail("the print job failed: " + "; ".join(errors))
             new = self.queue_jobs("completed") - before
             return new if new and not self.queue_jobs("not-completed") else None
         try:
-            [job_id] = wait_until("the print job to end at the queue", done, TIMEOUT_JOB)
-        except (Failure, ValueError) as e:
+            ended = wait_until("the print job to end at the queue", done, TIMEOUT_JOB)
+        except Failure as e:
             queued = subprocess.run(["lpstat", "-W", "all", "-o", "-p"], env=self.cenv, capture_output=True, text=True)
             fail(f"{e}\nlpstat -W all -o -p: {queued.stdout.strip()}\n" + self.cups_diagnosis())
+        if len(ended) != 1:
+            fail(f"expected one print job, the queue received {sorted(ended)}")
+        [job_id] = ended
+        # "Completed" in lpstat's sense includes aborted and cancelled jobs.
+        number = job_id.rsplit("-", 1)[-1]
+        if f"[Job {number}] Job completed." not in (self.cups_logs / "error_log").read_text(errors="replace"):
+            fail(f"job {job_id} ended without printing\n" + self.cups_diagnosis())
         job = self.jobs / f"{job_id}.pdf"
         if not self.job_file.exists() or self.job_file.stat().st_size == 0:
             fail(f"job {job_id} ended, but left nothing in {self.job_file}\n" + self.cups_diagnosis())
