@@ -8,6 +8,9 @@
 
 int main(int argc, char **argv) {
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // Without a runtime folder Qt makes /tmp/runtime-$USER, one folder for every
+  // process of the user; the tests keep theirs in their own build tree.
+  if (!std::getenv("XDG_RUNTIME_DIR")) setenv("XDG_RUNTIME_DIR", PELLOWIN_TEST_RUNTIME_DIR, 1);
   QApplication app(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
   ::testing::InitGoogleTest(&argc, argv);

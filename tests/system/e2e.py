@@ -1,16 +1,25 @@
 #!/usr/bin/env python3
 """Pellowin end to end, the way a person uses it.
 
-Starts a private X display (Xvfb) and a private CUPS server whose default
-queue keeps every job's data exactly as the program sent it, then drives the
-real pellowin binary through its real windows, menus and print dialog with
-xdotool, and checks what reaches the printer and what is left on disk.
+Starts a private X display (Xvfb) with a window manager (openbox), and a
+private CUPS server whose default queue keeps every job's data exactly as the
+program sent it, then drives the real pellowin binary through its real
+windows, menus and print dialog with xdotool, and checks what reaches the
+printer and what is left on disk.
+
+Debian confines every cupsd with an AppArmor profile (usr.sbin.cupsd): it may
+use the user's own files under /tmp and run only the system's CUPS programs.
+So the private server's configuration, spool, logs and job output live in a
+folder of their own under /tmp, removed at the end, and its queue keeps each
+job through the system's pass-through filter and a file: device, with no
+backend of ours.
 
 The run is made of named steps, in a fixed order. --steps names the ones to
 run; the others are listed as not run at the end. Nothing is skipped for want
 of a tool: when Xvfb or CUPS cannot be started, the run fails and says why.
 Everything the run leaves (screenshots, the program's output, CUPS logs, the
-print jobs) is kept under --work for a person to look at.
+print jobs) is kept under --work for a person to look at; the CUPS logs and
+jobs are copied there from /tmp when the run ends.
 """
 
 import argparse
@@ -39,6 +48,8 @@ STEPS = [
     ("restart-print", "a second run opens where the first closed and prints an A4 test sheet with the saved labels",
      ["settings-file", "test-print"]),
     ("update-check", "the update check against a local server reports the current version", ["quit"]),
+    ("close-box", "with the help window open, the main window's close box ends the program with status 0 "
+     "and saves the settings", ["start"]),
 ]
 STEP_NAMES = [s[0] for s in STEPS]
 
@@ -52,10 +63,52 @@ TEST_BUTTON = (117, 155, 80, 20)
 
 # Menus by keyboard: Alt+F opens File, each Right moves one menu on and opens
 # it with its first item chosen, each Down moves one item down.
-MENU_FILE, MENU_EDIT, MENU_BATCH_SIZE, MENU_FORMAT, MENU_UPDATE = range(5)
+MENU_FILE, MENU_EDIT, MENU_BATCH_SIZE, MENU_FORMAT, MENU_UPDATE, MENU_HELP = range(6)
 
 NEW_TOP_LABEL = "Spring Fair"
 NEW_BOTTOM_LABEL = "Hall B"
+CLOSE_BOX_TOP_LABEL = "Closed By Box"
+
+QUEUE = "pellowin-e2e"
+# A PostScript printer description that hands PDF to CUPS's own pass-through
+# filter, so the file: device receives each job byte for byte as sent.
+KEEPER_PPD = """*PPD-Adobe: "4.3"
+*FormatVersion: "4.3"
+*FileVersion: "1.0"
+*LanguageVersion: English
+*LanguageEncoding: ISOLatin1
+*PCFileName: "PELLOWIN.PPD"
+*Manufacturer: "Pellowin"
+*Product: "(Pellowin job keeper)"
+*ModelName: "Pellowin end-to-end job keeper"
+*ShortNickName: "Pellowin job keeper"
+*NickName: "Pellowin end-to-end job keeper"
+*PSVersion: "(3010.000) 0"
+*LanguageLevel: "3"
+*ColorDevice: True
+*DefaultColorSpace: RGB
+*FileSystem: False
+*Throughput: "1"
+*LandscapeOrientation: Plus90
+*TTRasterizer: Type42
+*cupsVersion: 2.4
+*cupsFilter2: "application/pdf application/vnd.cups-pdf 0 gziptoany"
+*OpenUI *PageSize/Page Size: PickOne
+*OrderDependency: 10 AnySetup *PageSize
+*DefaultPageSize: Letter
+*PageSize Letter/US Letter: ""
+*PageSize A4/A4: ""
+*CloseUI: *PageSize
+*DefaultImageableArea: Letter
+*ImageableArea Letter/US Letter: "0 0 612 792"
+*ImageableArea A4/A4: "0 0 595 842"
+*DefaultPaperDimension: Letter
+*PaperDimension Letter/US Letter: "612 792"
+*PaperDimension A4/A4: "595 842"
+"""
+# What cupsd runs for the queue: its helper and the filter, both where the
+# AppArmor profile lets it run them.
+CUPS_PROGRAMS = {"/usr/lib/cups/daemon/cups-exec": "cups-daemon", "/usr/lib/cups/filter/gziptoany": "cups-core-drivers"}
 
 COLUMN_RANGES = {"B": (1, 15), "I": (16, 30), "N": (31, 45), "G": (46, 60), "O": (61, 75)}
 
@@ -104,7 +157,8 @@ class Session:
         self.exits = []  # (run name, exit status, log path) of every program run
         self.http_requests = []
         self.http_server = None
-        self.sockdir = None
+        self.http_port = None
+        self.private = None
 
     # ---- set-up -------------------------------------------------------
 
@@ -115,19 +169,29 @@ class Session:
         self.home = self.work / "home"
         self.config = self.home / ".config"
         self.runtime = self.work / "runtime"
-        self.jobs = self.work / "jobs"
-        for d in (self.config, self.runtime, self.jobs):
+        for d in (self.config, self.runtime):
             d.mkdir(parents=True)
         self.runtime.chmod(0o700)
-        # A Unix socket path must stay short; the build tree's may not.
-        self.sockdir = Path(tempfile.mkdtemp(prefix="pellowin-e2e-"))
-        self.sockdir.chmod(0o755)
-        for tool in ("Xvfb", "xdotool", "import", "cupsd", "lpadmin", "lpstat", "pdftotext", "pdfinfo"):
-            if not shutil.which(tool):
-                fail(f"{tool} is not installed (tools/deps test installs it)")
+        # The CUPS server's own folder. Under /tmp itself, whatever TMPDIR
+        # says: the AppArmor profile lets cupsd use the user's files there
+        # ("owner /tmp/** rwkl") and not in a home folder or build tree. When
+        # cupsd runs as root its filters run as "lp", who must reach the spool.
+        self.private = Path(tempfile.mkdtemp(prefix="pellowin-e2e-", dir="/tmp"))
+        self.private.chmod(0o711)
+        self.jobs = self.private / "jobs"
+        self.jobs.mkdir()
+        missing = [f"{tool} (Debian package {package})" for tool, package in
+                   (("Xvfb", "xvfb"), ("openbox", "openbox"), ("wmctrl", "wmctrl"), ("xdotool", "xdotool"),
+                    ("xwininfo", "x11-utils"), ("xprop", "x11-utils"), ("import", "imagemagick"), ("cupsd", "cups-daemon"), ("lpadmin", "cups-client"),
+                    ("lpstat", "cups-client"), ("pdftotext", "poppler-utils"), ("pdfinfo", "poppler-utils"))
+                   if not shutil.which(tool)]
+        missing += [f"{path} (Debian package {package})" for path, package in CUPS_PROGRAMS.items()
+                    if not os.access(path, os.X_OK)]
+        if missing:
+            fail("not installed: " + ", ".join(missing) + " (tools/deps test installs them)")
 
-    def spawn(self, name, argv, env=None, **kw):
-        logfile = open(self.work / f"{name}.log", "w")
+    def spawn(self, name, argv, env=None, logdir=None, **kw):
+        logfile = open((logdir or self.work) / f"{name}.log", "w")
         proc = subprocess.Popen(argv, env=env, stdout=logfile, stderr=subprocess.STDOUT,
                                 stdin=subprocess.DEVNULL, start_new_session=True, **kw)
         logfile.close()
@@ -156,56 +220,57 @@ class Session:
         geometry = self.x("getdisplaygeometry")
         log(f"X display {self.display} ({geometry})")
 
+    def start_wm(self):
+        # openbox with Debian's default configuration; its own home keeps
+        # whatever it writes apart from the program's settings.
+        wm_home = self.work / "wm-home"
+        wm_home.mkdir()
+        proc = self.spawn("openbox", ["openbox", "--sm-disable"], env=dict(self.xenv, HOME=str(wm_home)))
+
+        def managing():
+            if proc.poll() is not None:
+                fail(f"openbox ended with status {proc.returncode}:\n" + tail(self.work / "openbox.log"))
+            r = subprocess.run(["wmctrl", "-m"], env=self.xenv, capture_output=True, text=True)
+            return r.returncode == 0 and "Openbox" in r.stdout
+
+        wait_until("openbox to manage the display", managing, 30)
+        log("window manager: openbox")
+
     def start_cups(self):
-        cups = self.work / "cups"
-        etc, spool, cache, state, logs, serverbin = (cups / d for d in
-                                                     ("etc", "spool", "cache", "state", "logs", "serverbin"))
-        for d in (etc, spool / "tmp", cache, state, logs, serverbin / "backend"):
+        cups = self.private / "cups"
+        etc, spool, cache, state, logs = (cups / d for d in ("etc", "spool", "cache", "state", "logs"))
+        for d in (etc, spool / "tmp", cache, state, logs):
             d.mkdir(parents=True)
-        system_bin = Path("/usr/lib/cups")
-        if not (system_bin / "daemon" / "cups-exec").exists():
-            fail(f"CUPS is not installed: {system_bin}/daemon/cups-exec is missing")
-        for sub in ("daemon", "filter", "notifier", "monitor", "cgi-bin"):
-            if (system_bin / sub).exists():
-                (serverbin / sub).symlink_to(system_bin / sub)
+        self.cups_logs = logs
+        self.job_file = self.private / "job.pdf"
+        ppd = cups / "pellowin-e2e.ppd"
+        ppd.write_text(KEEPER_PPD)
 
-        # The queue's device: keeps each job's data, byte for byte, in jobs/.
-        # A cupsd running as root runs a backend that only its owner may
-        # execute as root, not as the unprivileged "lp" who could not write
-        # to the build tree; a cupsd run by another user runs it as that user.
-        backend = serverbin / "backend" / "savejob"
-        backend.write_text(f"""#!/bin/sh
-if [ $# -eq 0 ]; then
-  echo 'direct savejob "Unknown" "Pellowin end-to-end job saver"'
-  exit 0
-fi
-out='{self.jobs}'/job-$1
-if [ -n "$6" ]; then cat "$6"; else cat; fi > "$out.part" || exit 1
-mv "$out.part" "$out.pdf"
-""")
-        backend.chmod(0o700)
-
-        self.cups_socket = self.sockdir / "cups.sock"
+        self.cups_socket = cups / "cups.sock"
         user_lines = ""
         if os.getuid() != 0:
             import grp
             import pwd
             user_lines = (f"User {pwd.getpwuid(os.getuid()).pw_name}\n"
                           f"Group {grp.getgrgid(os.getgid()).gr_name}\n")
+        # ServerBin is the system's: the profile runs nothing from elsewhere.
+        # FileDevice lets the queue's device be a file, which cupsd opens itself.
         (cups / "cups-files.conf").write_text(f"""ServerRoot {etc}
 RequestRoot {spool}
 TempDir {spool}/tmp
 CacheDir {cache}
 StateDir {state}
-ServerBin {serverbin}
+ServerBin /usr/lib/cups
 ErrorLog {logs}/error_log
 AccessLog {logs}/access_log
 PageLog {logs}/page_log
 Printcap {cups}/printcap
-FileDevice No
+FileDevice Yes
 CreateSelfSignedCerts no
 {user_lines}""")
+        # One log that is never rotated away, so a failure can name its cause.
         (cups / "cupsd.conf").write_text(f"""LogLevel debug
+MaxLogSize 0
 Listen {self.cups_socket}
 Browsing No
 BrowseLocalProtocols none
@@ -222,25 +287,48 @@ PreserveJobFiles No
   </Limit>
 </Policy>
 """)
-        self.spawn("cupsd", ["cupsd", "-f", "-c", str(cups / "cupsd.conf"), "-s", str(cups / "cups-files.conf")])
+        # Its home too, or it looks for a client.conf in the user's, which the profile does not allow.
+        proc = self.spawn("cupsd", ["cupsd", "-f", "-c", str(cups / "cupsd.conf"), "-s", str(cups / "cups-files.conf")],
+                          env={"PATH": self.xenv["PATH"], "LC_ALL": "C", "HOME": str(cups)}, logdir=logs)
         self.cenv = dict(self.xenv, CUPS_SERVER=str(self.cups_socket))
 
         def running():
-            if self.procs[-1][1].poll() is not None:
-                fail("cupsd did not start:\n" + tail(self.work / "cupsd.log") + "\n" + tail(logs / "error_log"))
+            if proc.poll() is not None:
+                fail(f"cupsd ended with status {proc.returncode}")
             r = subprocess.run(["lpstat", "-r"], env=self.cenv, capture_output=True, text=True)
             return "is running" in r.stdout
 
         try:
             wait_until("the CUPS scheduler", running, 30)
         except Failure as e:
-            fail(f"CUPS did not start: {e}\n" + tail(logs / "error_log"))
-        self.cups("lpadmin", "-p", "pellowin-e2e", "-E", "-v", "savejob:/", "-D", "keeps each job as sent")
-        self.cups("lpadmin", "-d", "pellowin-e2e")
+            fail(f"CUPS did not start: {e}.\n{self.cups_diagnosis()}")
+        self.cups("lpadmin", "-p", QUEUE, "-E", "-v", f"file://{self.job_file}", "-P", str(ppd),
+                  "-D", "keeps each job as sent")
+        self.cups("lpadmin", "-d", QUEUE)
         default = self.cups("lpstat", "-d")
-        if "pellowin-e2e" not in default:
+        if QUEUE not in default:
             fail(f"the test queue is not the default: {default}")
-        log(f"CUPS at {self.cups_socket}, default queue pellowin-e2e (raw, jobs kept in {self.jobs})")
+        log(f"CUPS at {self.cups_socket}, default queue {QUEUE} (PDF through gziptoany to {self.job_file})")
+
+    def cups_diagnosis(self):
+        """The likely cause of a CUPS failure, for the failure message."""
+        text = "\n".join(Path(p).read_text(errors="replace") if Path(p).exists() else ""
+                         for p in (self.cups_logs / "cupsd.log", self.cups_logs / "error_log"))
+        causes = []
+        if re.search(r"Permission denied|Operation not permitted|could not open the output file", text):
+            causes.append("AppArmor: cupsd was denied a file or program. Debian's profile "
+                          "/etc/apparmor.d/usr.sbin.cupsd allows the user's own files under /tmp and "
+                          "programs under /usr/lib/cups; the kernel log names what was denied "
+                          "(journalctl -k | grep 'apparmor=\"DENIED\"')")
+        if "Address already in use" in text:
+            causes.append(f"the socket {self.cups_socket} is in use by another process")
+        if re.search(r"Unable to (execute|start filter)|No such file or directory", text):
+            causes.append("a missing program or package: "
+                          + ", ".join(f"{path} ({package})" for path, package in CUPS_PROGRAMS.items()))
+        if not causes:
+            causes.append("none recognised; see the log below")
+        return ("Likely cause: " + "; or ".join(causes) + "\n" + tail(self.cups_logs / "cupsd.log", 10) + "\n"
+                + tail(self.cups_logs / "error_log"))
 
     def start_http(self):
         session = self
@@ -264,18 +352,19 @@ PreserveJobFiles No
                 with open(session.work / "http.log", "a") as f:
                     f.write((fmt % a) + "\n")
 
+        # Port 0: the system picks a free one, so two runs never meet.
         try:
-            self.http_server = http.server.HTTPServer(("127.0.0.1", self.args.http_port), Handler)
+            self.http_server = http.server.HTTPServer(("127.0.0.1", 0), Handler)
         except OSError as e:
-            fail(f"cannot serve the version file on 127.0.0.1:{self.args.http_port}: {e}")
+            fail(f"cannot serve the version file on 127.0.0.1: {e}")
+        self.http_port = self.http_server.server_address[1]
         threading.Thread(target=self.http_server.serve_forever, daemon=True).start()
-        log(f"version file {self.args.version} served at http://127.0.0.1:{self.args.http_port}/Updates/pellowin.xml")
+        log(f"version file {self.args.version} served at http://127.0.0.1:{self.http_port}/Updates/pellowin.xml")
 
     def cups(self, *argv):
         r = subprocess.run(argv, env=self.cenv, capture_output=True, text=True, timeout=60)
         if r.returncode != 0:
-            fail(f"{' '.join(argv)} failed ({r.returncode}): {r.stderr.strip()}\n"
-                 + tail(self.work / "cups" / "logs" / "error_log"))
+            fail(f"{' '.join(argv)} failed ({r.returncode}): {r.stderr.strip()}\n" + self.cups_diagnosis())
         return r.stdout
 
     def stop_all(self):
@@ -289,8 +378,12 @@ PreserveJobFiles No
                 except subprocess.TimeoutExpired:
                     os.killpg(proc.pid, signal.SIGKILL)
                     proc.wait()
-        if self.sockdir:
-            shutil.rmtree(self.sockdir, ignore_errors=True)
+        if self.private:
+            # What a person may want to look at comes home to the build tree.
+            for source, kept in (("jobs", "jobs"), ("cups/logs", "cups-logs")):
+                if (self.private / source).exists():
+                    shutil.copytree(self.private / source, self.work / kept, dirs_exist_ok=True)
+            shutil.rmtree(self.private, ignore_errors=True)
 
     # ---- the display ---------------------------------------------------
 
@@ -307,8 +400,36 @@ PreserveJobFiles No
         return [w for w in out.split()]
 
     def geometry(self, window):
-        values = dict(line.split("=", 1) for line in self.x("getwindowgeometry", "--shell", window).splitlines())
-        return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+        """The window's client area on the screen: left, top, width, height.
+
+        From xwininfo, whose absolute position is right under a reparenting
+        window manager; xdotool's counts the frame's offset twice."""
+        r = subprocess.run(["xwininfo", "-id", window], env=self.xenv, capture_output=True, text=True, timeout=60)
+        if r.returncode != 0:
+            fail(f"xwininfo -id {window} failed: {r.stderr.strip()}")
+        values = dict(line.strip().split(":", 1) for line in r.stdout.splitlines() if ":" in line)
+        return tuple(int(values[k]) for k in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
+
+    def frame_position(self, window):
+        """Where the window manager's frame around the window stands: left, top."""
+        x, y, _, _ = self.geometry(window)
+        r = subprocess.run(["xprop", "-id", window, "_NET_FRAME_EXTENTS"], env=self.xenv, capture_output=True,
+                           text=True, timeout=60)
+        m = re.search(r"=\s*(\d+),\s*(\d+),\s*(\d+),\s*(\d+)", r.stdout)
+        if not m:
+            fail(f"the window manager gives window {window} no frame: {r.stdout.strip()} {r.stderr.strip()}")
+        left, _, top, _ = (int(v) for v in m.groups())
+        return x - left, y - top
+
+    def window_types(self, window):
+        r = subprocess.run(["xprop", "-id", window, "_NET_WM_WINDOW_TYPE"], env=self.xenv, capture_output=True,
+                           text=True, timeout=60)
+        return r.stdout
+
+    def open_menus(self, proc):
+        """The program's menus now open on the screen."""
+        out = self.x("search", "--onlyvisible", "--pid", str(proc.pid), check=False)
+        return {w for w in out.split() if "_MENU" in self.window_types(w)}
 
     def screenshot(self, name):
         path = self.work / f"{name}.png"
@@ -319,31 +440,48 @@ PreserveJobFiles No
         return path
 
     def focus(self, window):
-        self.x("windowfocus", "--sync", window)
-        time.sleep(0.2)
+        """Makes the window the active one, as a click on it would, and waits until it is."""
+        if self.x("getactivewindow", check=False) != window:
+            self.x("windowactivate", "--sync", window)
+        wait_until(f"window {window} to be active", lambda: self.x("getactivewindow", check=False) == window,
+                   TIMEOUT_WINDOW)
 
     def key(self, window, *keys):
+        # Keys reach the program in the order they are sent, so only the
+        # focus is waited for; callers wait for what the keys bring about.
         self.focus(window)
         for k in keys:
             self.x("key", "--clearmodifiers", k)
-            time.sleep(0.15)
 
     def click(self, window, control):
         # Client coordinates: the menu bar takes what the window has above the client area.
+        self.focus(window)
         x, y, w, h = self.geometry(window)
         left, top, width, height = control
         self.x("mousemove", "--sync", str(x + left + width // 2), str(y + (h - CLIENT_HEIGHT) + top + height // 2))
         self.x("click", "1")
-        time.sleep(0.2)
 
     def type_into(self, window, field, text):
         self.click(window, field)
         self.x("key", "--clearmodifiers", "ctrl+a")
         self.x("type", "--delay", "30", text)
-        time.sleep(0.2)
 
-    def menu(self, window, menu_index, item_index):
-        self.key(window, "alt+f", *(["Right"] * menu_index), *(["Down"] * item_index), "Return")
+    def menu(self, proc, window, menu_index, item_index):
+        """Chooses a menu item by keyboard, waiting for each menu to open and the last to close."""
+        def opened(other_than):
+            def check():
+                self.alive(proc)
+                menus = self.open_menus(proc)
+                return menus if menus and menus != other_than else None
+            return check
+        self.key(window, "alt+f")
+        menus = wait_until("the File menu to open", opened(set()), TIMEOUT_WINDOW)
+        for _ in range(menu_index):
+            self.x("key", "--clearmodifiers", "Right")
+            menus = wait_until("the next menu to open", opened(menus), TIMEOUT_WINDOW)
+        for k in ["Down"] * item_index + ["Return"]:
+            self.x("key", "--clearmodifiers", k)
+        wait_until("the menu to close", lambda: (self.alive(proc), not self.open_menus(proc))[1], TIMEOUT_WINDOW)
 
     # ---- the program ---------------------------------------------------
 
@@ -355,9 +493,9 @@ PreserveJobFiles No
                 env[k] = v
         return env
 
-    def launch(self, binary, run):
+    def launch(self, binary, run, **env):
         binary = str(Path(binary).resolve())
-        proc = self.spawn(run, [binary], env=self.app_env(), cwd=str(self.home))
+        proc = self.spawn(run, [binary], env=dict(self.app_env(), **env), cwd=str(self.home))
         self.current_log = self.work / f"{run}.log"
 
         def main_window():
@@ -370,7 +508,7 @@ PreserveJobFiles No
             return None
 
         window = wait_until('the window "Pellowin"', main_window, TIMEOUT_WINDOW)
-        time.sleep(0.5)  # let it finish drawing before anything is typed
+        self.focus(window)  # the window manager gives a new window the focus once it is shown
         return proc, window
 
     def alive(self, proc):
@@ -388,6 +526,18 @@ PreserveJobFiles No
         self.exits.append((run, proc.returncode, self.current_log))
         log(f"{run}: Ctrl+Q ended the program, exit status {proc.returncode}")
 
+    def close_box(self, proc, window, run):
+        """Closes the window by its frame's close box, as the window manager does it."""
+        r = subprocess.run(["wmctrl", "-i", "-c", window], env=self.xenv, capture_output=True, text=True)
+        if r.returncode != 0:
+            fail(f"wmctrl -i -c {window} failed: {r.stderr.strip()}")
+        try:
+            proc.wait(30)
+        except subprocess.TimeoutExpired:
+            fail("the program did not end within 30 s of closing its main window")
+        self.exits.append((run, proc.returncode, self.current_log))
+        log(f"{run}: the close box ended the program, exit status {proc.returncode}")
+
     def wait_print_dialog(self, proc):
         def dialog():
             self.alive(proc)
@@ -397,27 +547,51 @@ PreserveJobFiles No
 
     def accept_print_dialog(self, proc, shot):
         dialog = self.wait_print_dialog(proc)
-        time.sleep(0.5)
+        self.focus(dialog)
         self.screenshot(shot)
         self.key(dialog, "Return")
         wait_until("the print dialog to close", lambda: not self.windows(proc, "Print"), TIMEOUT_WINDOW)
 
-    def new_jobs(self, before, count):
-        """Waits for count new jobs at the queue and returns their files."""
+    def queue_jobs(self, which):
+        """Ids of the queue's jobs, "completed" (ended in any way) or "not-completed"."""
+        r = subprocess.run(["lpstat", "-W", which, "-o", QUEUE], env=self.cenv, capture_output=True, text=True)
+        return {line.split()[0] for line in r.stdout.splitlines() if line.strip()}
+
+    def new_job(self, before):
+        """Waits for one new job to end at the queue and returns its file.
+
+        The queue's device is one file that each job overwrites, so the job is
+        kept under its id before anything else prints."""
         def done():
-            jobs = sorted(set(self.jobs.glob("*.pdf")) - before)
-            return jobs if len(jobs) >= count else None
+            errors = [line for line in (self.cups_logs / "error_log").read_text(errors="replace").splitlines()
+                      if line.startswith("E ") and "[Job " in line]
+            if errors:
+                fail("the print job failed: " + "; ".join(errors))
+            new = self.queue_jobs("completed") - before
+            return new if new and not self.queue_jobs("not-completed") else None
         try:
-            jobs = wait_until(f"{count} print job(s) at the queue", done, TIMEOUT_JOB)
+            ended = wait_until("the print job to end at the queue", done, TIMEOUT_JOB)
         except Failure as e:
-            queued = subprocess.run(["lpstat", "-W", "all", "-o"], env=self.cenv, capture_output=True, text=True)
-            fail(f"{e}\nlpstat -W all -o: {queued.stdout.strip()}\n"
-                 + tail(self.work / "cups" / "logs" / "error_log"))
-        time.sleep(2)  # anything else on its way would arrive now
-        jobs = sorted(set(self.jobs.glob("*.pdf")) - before)
-        if len(jobs) != count:
-            fail(f"expected {count} print job(s), the queue received {len(jobs)}: {[j.name for j in jobs]}")
-        return jobs
+            queued = subprocess.run(["lpstat", "-W", "all", "-o", "-p"], env=self.cenv, capture_output=True, text=True)
+            fail(f"{e}\nlpstat -W all -o -p: {queued.stdout.strip()}\n" + self.cups_diagnosis())
+        if len(ended) != 1:
+            fail(f"expected one print job, the queue received {sorted(ended)}")
+        [job_id] = ended
+        # "Completed" in lpstat's sense includes aborted and cancelled jobs.
+        number = job_id.rsplit("-", 1)[-1]
+        if f"[Job {number}] Job completed." not in (self.cups_logs / "error_log").read_text(errors="replace"):
+            fail(f"job {job_id} ended without printing\n" + self.cups_diagnosis())
+        job = self.jobs / f"{job_id}.pdf"
+        if not self.job_file.exists() or self.job_file.stat().st_size == 0:
+            fail(f"job {job_id} ended, but left nothing in {self.job_file}\n" + self.cups_diagnosis())
+        shutil.copyfile(self.job_file, job)
+        # This proves that nothing else comes: any second job would have
+        # reached the queue within this time.
+        time.sleep(2)
+        more = self.queue_jobs("all") - before - {job_id}
+        if more:
+            fail(f"expected one print job, the queue received {sorted(more | {job_id})}")
+        return job
 
 
 # ---- what a printed sheet must hold --------------------------------------
@@ -540,6 +714,7 @@ def run(session, enabled):
     on = lambda step: step in enabled
     s.prepare()
     s.start_xvfb()
+    s.start_wm()
     s.start_cups()
     if on("update-check"):
         s.start_http()
@@ -549,8 +724,9 @@ def run(session, enabled):
     if settings.exists():
         fail(f"{settings} exists before the first run")
     proc, window = s.launch(args.pellowin, "run1")
-    x, y, w, h = s.geometry(window)
-    log(f'start: the window "Pellowin" is shown at x {x}, y {y}, {w} x {h}')
+    x, y = s.frame_position(window)
+    _, _, w, h = s.geometry(window)
+    log(f'start: the window "Pellowin" is shown with its frame at x {x}, y {y}, {w} x {h} inside')
     s.screenshot("e2e-start")
     if on("position"):
         if (y, x) != (70, 50):
@@ -559,23 +735,23 @@ def run(session, enabled):
 
     # 2. A test sheet with the defaults.
     if on("test-print"):
-        before = set(s.jobs.glob("*.pdf"))
+        before = s.queue_jobs("all")
         s.click(window, TEST_BUTTON)
         s.accept_print_dialog(proc, "e2e-print-dialog")
-        [job] = s.new_jobs(before, 1)
+        job = s.new_job(before)
         letter_maker = check_job(job, 1, "Fun BINGO 1", "Fun BINGO 2", args.web_host)
 
     # 3. New labels, A4, five sheets, File > Print Batch.
     if on("batch"):
         s.type_into(window, TOP_LABEL_FIELD, NEW_TOP_LABEL)
         s.type_into(window, BOTTOM_LABEL_FIELD, NEW_BOTTOM_LABEL)
-        s.menu(window, MENU_FORMAT, 1)  # US Letter, A4
-        s.menu(window, MENU_BATCH_SIZE, 1)  # 1 Sheet, 5 Sheets
+        s.menu(proc, window, MENU_FORMAT, 1)  # US Letter, A4
+        s.menu(proc, window, MENU_BATCH_SIZE, 1)  # 1 Sheet, 5 Sheets
         s.screenshot("e2e-new-labels")
-        before = set(s.jobs.glob("*.pdf"))
-        s.menu(window, MENU_FILE, 0)  # Print Batch
+        before = s.queue_jobs("all")
+        s.menu(proc, window, MENU_FILE, 0)  # Print Batch
         s.accept_print_dialog(proc, "e2e-batch-dialog")
-        [job] = s.new_jobs(before, 1)
+        job = s.new_job(before)
         a4_maker = check_job(job, 5, NEW_TOP_LABEL, NEW_BOTTOM_LABEL, args.web_host)
         if on("test-print"):
             check_layout(letter_maker, a4_maker, job.name)
@@ -596,22 +772,24 @@ def run(session, enabled):
     # 5. A second run remembers; its test sheet carries the new labels.
     if on("restart-print"):
         proc, window = s.launch(args.pellowin, "run2")
-        x, y, _, _ = s.geometry(window)
+        x, y = s.frame_position(window)
         if (y, x) != (70, 50):
             fail(f"the second run opened at top {y}, left {x}, not at the saved top 70, left 50")
-        before = set(s.jobs.glob("*.pdf"))
+        before = s.queue_jobs("all")
         s.click(window, TEST_BUTTON)
         s.accept_print_dialog(proc, "e2e-restart-dialog")
-        [job] = s.new_jobs(before, 1)
+        job = s.new_job(before)
         check_layout(letter_maker, check_job(job, 1, NEW_TOP_LABEL, NEW_BOTTOM_LABEL, args.web_host), job.name)
         s.quit(proc, window, "run2")
 
-    # 6. The update check against a local server, with the build that points there.
+    # 6. The update check against a local server, with the test's copy of the program pointed there.
     if on("update-check"):
         if not args.update_build:
-            fail("update-check needs --update-build, the program built with its web host at 127.0.0.1")
-        proc, window = s.launch(args.update_build, "run3")
-        s.menu(window, MENU_UPDATE, 0)  # Check Now
+            fail("update-check needs --update-build, the program that takes its update host from "
+                 "PELLOWIN_E2E_UPDATE_HOST")
+        proc, window = s.launch(args.update_build, "run3",
+                                PELLOWIN_E2E_UPDATE_HOST=f"127.0.0.1:{s.http_port}")
+        s.menu(proc, window, MENU_UPDATE, 0)  # Check Now
         self_test = wait_until('the window "Self Test"', lambda: (s.alive(proc), s.windows(proc, "Self Test"))[1],
                                TIMEOUT_WINDOW)[0]
         s.screenshot("e2e-self-test")
@@ -627,7 +805,7 @@ def run(session, enabled):
         box = wait_until("the update check's message box", message_box, TIMEOUT_WINDOW)
         if s.http_requests != ["/Updates/pellowin.xml"]:
             fail(f"the server saw {s.http_requests}, not one request for /Updates/pellowin.xml")
-        time.sleep(0.5)
+        s.focus(box)
         s.screenshot("e2e-update-current")
         s.key(box, "Return")
 
@@ -640,6 +818,27 @@ def run(session, enabled):
         log("update-check: one request for the version file, \"current\" message box dismissed, "
             "no update or self-test window left")
         s.quit(proc, window, "run3")
+
+    # 7. The close box of the main window's frame ends the program while the
+    # help window is open, as File > Quit would.
+    if on("close-box"):
+        proc, window = s.launch(args.pellowin, "run4")
+        s.type_into(window, TOP_LABEL_FIELD, CLOSE_BOX_TOP_LABEL)
+        s.menu(proc, window, MENU_HELP, 0)  # Show
+        wait_until('the window "Help"', lambda: (s.alive(proc), s.windows(proc, "Help"))[1], TIMEOUT_WINDOW)
+        s.screenshot("e2e-help-open")
+        s.close_box(proc, window, "run4")
+        if proc.returncode != 0:
+            how = (f"was killed by {signal.Signals(-proc.returncode).name}" if proc.returncode < 0
+                   else f"ended with status {proc.returncode}")
+            if SANITIZER_REPORT.search(Path(s.current_log).read_text(errors="replace")):
+                how += " after a sanitizer report"
+            fail(f"closing the main window by its close box with the help window open: the program {how}\n"
+                 + tail(s.current_log, 60))
+        labels = [line for line in settings.read_text().splitlines() if line.startswith("#Labels ")]
+        if len(labels) != 1 or not labels[0].startswith(f"#Labels {CLOSE_BOX_TOP_LABEL},"):
+            fail(f"{settings} does not hold the label typed before the close box: {labels}")
+        log(f"close-box: status 0, {settings} holds {labels[0]!r}")
 
     if not on("clean-exit"):
         for name, status, path in s.exits:
@@ -658,8 +857,7 @@ def run(session, enabled):
 def main():
     p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     p.add_argument("--pellowin", required=True, help="the program under test")
-    p.add_argument("--update-build", help="the program built with its web host at 127.0.0.1:HTTP_PORT")
-    p.add_argument("--http-port", type=int, default=38917, help="where the version file is served")
+    p.add_argument("--update-build", help="the program built to take its update host from PELLOWIN_E2E_UPDATE_HOST")
     p.add_argument("--version", default="1.1.0", help="the running version, served as the current one")
     p.add_argument("--web-host", default="www.orvane.com", help="the web host the maker line prints")
     p.add_argument("--work", required=True, help="folder for screenshots, logs and print jobs (emptied first)")
