@@ -112,8 +112,8 @@ void Control::Refresh(bool immediately) {
   else w->update();
 }
 
-void Control::SetTextSize(float points) {
-  textSize_ = points;
+void Control::SetTextSize(float size) {
+  textSize_ = size;
   ApplyFont();
 }
 
@@ -122,7 +122,10 @@ void Control::ApplyFont() {
   if (!w) return;
   QFont f = QApplication::font();
   if (textFont_ != "System" && !textFont_.empty()) f.setFamily(ToQt(textFont_));
-  if (textSize_ > 0) f.setPointSizeF(textSize_);
+  // Boxes are laid out in pixels, so the size is too: in points a 12 would
+  // grow with the screen's dots per inch and outgrow its box. High-DPI
+  // scaling still scales both alike.
+  if (textSize_ > 0) f.setPixelSize(std::max(1, qRound(textSize_)));
   f.setBold(bold_);
   f.setItalic(italic_);
   f.setUnderline(underline_);
