@@ -122,9 +122,9 @@ void Control::ApplyFont() {
   if (!w) return;
   QFont f = QApplication::font();
   if (textFont_ != "System" && !textFont_.empty()) f.setFamily(ToQt(textFont_));
-  // Boxes are laid out in pixels, so the size is too: in points a 12 would
-  // grow with the screen's dots per inch and outgrow its box. High-DPI
-  // scaling still scales both alike.
+  // Boxes are laid out in pixels, so the size is too: as points, a 12 would
+  // be drawn 16 pixels high on a 96-dpi screen and outgrow a box laid out
+  // for 12. High-DPI scaling still scales text and boxes alike.
   if (textSize_ > 0) f.setPixelSize(std::max(1, qRound(textSize_)));
   f.setBold(bold_);
   f.setItalic(italic_);
