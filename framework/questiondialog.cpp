@@ -9,7 +9,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollBar>
 #include <QStyle>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -37,7 +36,8 @@ QStyle::StandardPixmap PixmapFor(int icon) {
 // and scrolls when the screen cannot give it that much.
 class TextBox : public QPlainTextEdit {
 public:
-  TextBox(const QString &text, int width, QWidget *parent) : QPlainTextEdit(parent) {
+  // `tallest` is the most height the box could ever be given.
+  TextBox(const QString &text, int width, int tallest, QWidget *parent) : QPlainTextEdit(parent), tallest_(tallest) {
     setReadOnly(true);
     setFrameShape(QFrame::NoFrame);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -68,9 +68,9 @@ private:
   int Margins() const { return 2 * int(std::ceil(document()->documentMargin())) + 2; }
 
   // The height the whole text takes at this width, counted only as far as
-  // a screen could show: a long text is not laid out to its end here.
+  // the box could ever show: a long text is not laid out to its end here.
   int NeededHeight() const {
-    const int limit = screen() ? screen()->availableGeometry().height() : 4096;
+    const int limit = tallest_;
     // The scroll bar and the cursor may take their width off the lines, so
     // the lines are measured that much narrower.
     const qreal lineWidth =
@@ -95,6 +95,7 @@ private:
     return int(std::ceil(height));
   }
 
+  int tallest_ = 0;
   int preferred_ = 0;
 };
 
@@ -119,15 +120,18 @@ int ExecQuestionDialog(const MessageDialogSpec &request, QWidget *parent) {
     iconWidth = size + grid->horizontalSpacing();
   }
   const QMargins margins = grid->contentsMargins();
+  // The dialog stays within the screen, with room kept for the title bar
+  // and the borders the window manager adds.
+  const int tallest = available.height() - 2 * style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &dialog);
   const int textWidth = std::min(dialog.fontMetrics().averageCharWidth() * 60,
                                  available.width() * 3 / 4 - iconWidth - margins.left() - margins.right());
 
-  auto *message = new TextBox(ToQt(request.Message), textWidth, &dialog);
+  auto *message = new TextBox(ToQt(request.Message), textWidth, tallest, &dialog);
   message->setObjectName(QStringLiteral("message"));
   grid->addWidget(message, 0, textColumn);
   TextBox *explanation = nullptr;
   if (!request.Explanation.empty()) {
-    explanation = new TextBox(ToQt(request.Explanation), textWidth, &dialog);
+    explanation = new TextBox(ToQt(request.Explanation), textWidth, tallest, &dialog);
     explanation->setObjectName(QStringLiteral("explanation"));
     grid->addWidget(explanation, 1, textColumn);
   }
@@ -150,11 +154,8 @@ int ExecQuestionDialog(const MessageDialogSpec &request, QWidget *parent) {
     action->setFocus();
   }
 
-  // The dialog, its title bar included, stays within the screen: what does
-  // not fit is taken off the explanation first, then off the message, and
-  // they scroll instead, so the buttons remain in view.
-  const int titleBar = 2 * style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &dialog);
-  const int tallest = available.height() - titleBar;
+  // What does not fit is taken off the explanation first, then off the
+  // message, and they scroll instead, so the buttons remain in view.
   int excess = grid->sizeHint().height() - tallest;
   for (TextBox *box : {explanation, message}) {
     if (!box || excess <= 0) continue;
