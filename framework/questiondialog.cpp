@@ -48,7 +48,8 @@ public:
     setPlainText(text);
     setFixedWidth(width);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    preferred_ = NeededHeight();
+    needed_ = NeededHeight();
+    preferred_ = needed_;
   }
 
   int PreferredHeight() const { return preferred_; }
@@ -58,7 +59,7 @@ public:
   }
   // A few lines and the scroll bar always have room.
   int SmallestHeight() const {
-    return std::min(NeededHeight(), 3 * fontMetrics().lineSpacing() + Margins());
+    return std::min(needed_, 3 * fontMetrics().lineSpacing() + Margins());
   }
 
   QSize sizeHint() const override { return {width(), preferred_}; }
@@ -96,6 +97,7 @@ private:
   }
 
   int tallest_ = 0;
+  int needed_ = 0;
   int preferred_ = 0;
 };
 
