@@ -113,8 +113,8 @@ void Control::Refresh(bool immediately) {
   else w->update();
 }
 
-void Control::SetTextSize(float points) {
-  textSize_ = points;
+void Control::SetTextSize(float size) {
+  textSize_ = size;
   ApplyFont();
 }
 
@@ -123,7 +123,10 @@ void Control::ApplyFont() {
   if (!w) return;
   QFont f = QApplication::font();
   if (textFont_ != "System" && !textFont_.empty()) f.setFamily(ToQt(textFont_));
-  if (textSize_ > 0) f.setPointSizeF(textSize_);
+  // Boxes are laid out in pixels, so the size is too: as points, a 12 would
+  // be drawn 16 pixels high on a 96-dpi screen and outgrow a box laid out
+  // for 12. High-DPI scaling still scales text and boxes alike.
+  if (textSize_ > 0) f.setPixelSize(std::max(1, qRound(textSize_)));
   f.setBold(bold_);
   f.setItalic(italic_);
   f.setUnderline(underline_);

@@ -54,11 +54,13 @@ public:
   bool TabStop() const { return tabStop_; }
   const std::string &InitialParent() const { return initialParent_; }
 
-  // Text-showing controls: the unit of text sizes (0 = points) and the size
-  // (0 = the platform's default).
+  // Text-showing controls: the unit of text sizes and the size (0 = the
+  // desktop's own font size). A size is in the same units as the control's
+  // box, so a 12 is 12 of the pixels its Width and Height count and the text
+  // fits the box it was laid out for at any screen resolution.
   void SetTextUnit(int unit) { textUnit_ = unit; }
   int TextUnit() const { return textUnit_; }
-  void SetTextSize(float points);
+  void SetTextSize(float size);
   float TextSize() const { return textSize_; }
 
   void SetProperty(const Property &p) override;

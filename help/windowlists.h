@@ -41,10 +41,10 @@ std::string PushButton(const ButtonSpec &s);
 // What the windows set in code on a text control before its list: the
 // unit of text sizes, and a size where one is given.
 template <class C> void TextUnitZero(C &c) { c.SetTextUnit(0); }
-template <class C> auto SizedText(float points) {
-  return [points](C &c) {
+template <class C> auto SizedText(float size) {
+  return [size](C &c) {
     c.SetTextUnit(0);
-    c.SetTextSize(points);
+    c.SetTextSize(size);
   };
 }
 

@@ -1,6 +1,8 @@
 // The message box, the question dialog, the URL handler and the date, as
 // the program reaches them through the desktop.
 #include "fake_desktop.h"
+#include "modal_dialog.h"
+#include "upgrade_question.h"
 
 #include "framework/date.h"
 #include "framework/dialogs.h"
@@ -11,6 +13,9 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -42,27 +47,12 @@ TEST(GlobalShowURL, HandsEveryAddressToTheDesktopAsItStands) {
   fw::RealDesktop().ShowURL("");
 }
 
-// Runs `inspect` on the first modal message box the real desktop shows;
-// closes any box still up after a few seconds so no test can hang.
 void OnModalBox(const std::function<void(QMessageBox &)> &inspect) {
-  auto *poll = new QTimer(qApp);
-  auto *deadline = new QTimer(qApp);
-  QObject::connect(poll, &QTimer::timeout, poll, [poll, deadline, inspect] {
-    if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-      poll->deleteLater();
-      deadline->deleteLater();
-      inspect(*box);
-    }
+  OnModalDialog([inspect](QDialog &dialog) {
+    auto *box = qobject_cast<QMessageBox *>(&dialog);
+    ASSERT_TRUE(box) << "not a message box";
+    inspect(*box);
   });
-  QObject::connect(deadline, &QTimer::timeout, deadline, [poll, deadline] {
-    ADD_FAILURE() << "no message box came up";
-    if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) box->reject();
-    poll->deleteLater();
-    deadline->deleteLater();
-  });
-  poll->start(10);
-  deadline->setSingleShot(true);
-  deadline->start(5000);
 }
 
 QLabel *LabelShowing(QMessageBox &box, const QString &text) {
@@ -72,29 +62,31 @@ QLabel *LabelShowing(QMessageBox &box, const QString &text) {
 }
 
 TEST(RealDesktop, QuestionDialogShowsEveryTextAsPlainText) {
-  fw::MessageDialogSpec request;
-  request.Title = "New version available!";
-  request.Message = "Version <b>9</b> is now available.";
-  request.Explanation = "<a href=\"http://x\">click</a> &amp; <i>more</i>";
-  request.CancelButton.Visible = true;
-  request.AlternateActionButton = {"Go to Website", true};
-  request.Icon = fw::MessageDialogSpec::kIconQuestion;
+  const fw::MessageDialogSpec request =
+      UpgradeQuestion("Version <b>9</b> is now available.", "<a href=\"http://x\">click</a> &amp; <i>more</i>");
 
   bool inspected = false;
-  OnModalBox([&](QMessageBox &box) {
+  OnModalDialog([&](QDialog &dialog) {
     inspected = true;
-    EXPECT_EQ(box.windowTitle(), QString::fromStdString(request.Title));
-    EXPECT_EQ(box.icon(), QMessageBox::Question);
-    QLabel *message = LabelShowing(box, QString::fromStdString(request.Message));
-    QLabel *explanation = LabelShowing(box, QString::fromStdString(request.Explanation));
+    EXPECT_EQ(dialog.windowTitle(), QString::fromStdString(request.Title));
+    // Plain-text boxes: the markup shows as the characters it is.
+    QPlainTextEdit *message = DialogText(dialog, "message");
+    QPlainTextEdit *explanation = DialogText(dialog, "explanation");
     ASSERT_TRUE(message && explanation);
-    EXPECT_EQ(message->textFormat(), Qt::PlainText);
-    EXPECT_EQ(explanation->textFormat(), Qt::PlainText);
+    EXPECT_EQ(message->toPlainText(), QString::fromStdString(request.Message));
+    EXPECT_EQ(explanation->toPlainText(), QString::fromStdString(request.Explanation));
+    EXPECT_TRUE(message->isReadOnly() && explanation->isReadOnly());
+    // Short texts need no scrolling.
+    EXPECT_EQ(message->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(explanation->verticalScrollBar()->maximum(), 0);
     QStringList captions;
-    QAbstractButton *alternate = nullptr;
-    for (QAbstractButton *b : box.buttons()) {
+    QPushButton *alternate = nullptr;
+    for (QPushButton *b : dialog.findChildren<QPushButton *>()) {
       captions << b->text();
       if (b->text() == QLatin1String("Go to Website")) alternate = b;
+      if (b->text() == QLatin1String("OK")) {
+        EXPECT_TRUE(b->isDefault());
+      }
     }
     captions.sort();
     EXPECT_EQ(captions, (QStringList{"Cancel", "Go to Website", "OK"}));
@@ -109,9 +101,43 @@ TEST(RealDesktop, EscapeInTheQuestionDialogIsItsCancelButton) {
   fw::MessageDialogSpec request;
   request.Message = "Go on?";
   request.CancelButton.Visible = true;
-  OnModalBox([](QMessageBox &box) { box.reject(); });
+  OnModalDialog([](QDialog &dialog) { dialog.reject(); });
   EXPECT_EQ(fw::RealDesktop().ShowMessageDialog(request), fw::MessageDialogSpec::kCancel);
 }
+
+struct LongTextCase {
+  const char *name;
+  size_t bytes;
+  bool lineEnds;
+};
+void PrintTo(const LongTextCase &c, std::ostream *os) { *os << c.name; }
+
+class QuestionDialogOnTheScreen : public ::testing::TestWithParam<LongTextCase> {};
+
+TEST_P(QuestionDialogOnTheScreen, ALongExplanationScrollsWholeInsideTheDialog) {
+  const fw::MessageDialogSpec request =
+      UpgradeQuestion("Version 2.0.0 is now available.", LongText(GetParam().bytes, GetParam().lineEnds));
+
+  bool inspected = false;
+  OnModalDialog([&](QDialog &dialog) {
+    inspected = true;
+    ExpectOnScreenWithButtonsInView(dialog);
+    QPlainTextEdit *explanation = DialogText(dialog, "explanation");
+    ASSERT_TRUE(explanation);
+    EXPECT_TRUE(explanation->toPlainText() == QString::fromStdString(request.Explanation)) << "not the whole text";
+    EXPECT_GT(explanation->verticalScrollBar()->maximum(), 0) << "it does not scroll";
+    EXPECT_EQ(DialogText(dialog, "message")->verticalScrollBar()->maximum(), 0);
+    dialog.reject();
+  });
+  EXPECT_EQ(fw::RealDesktop().ShowMessageDialog(request), fw::MessageDialogSpec::kCancel);
+  EXPECT_TRUE(inspected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Explanations, QuestionDialogOnTheScreen,
+                         ::testing::Values(LongTextCase{"Lines30KB", 30 * 1000, true},
+                                           LongTextCase{"Lines1MiB", 1 << 20, true},
+                                           LongTextCase{"OneParagraph1MiB", 1 << 20, false}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(RealDesktop, MessageBoxShowsItsTextAsPlainText) {
   const QString text = QStringLiteral("<b>not bold</b>");

@@ -2,12 +2,16 @@
 // window, and a real HTTP server on 127.0.0.1 serving the version file.
 #include "help_fixture.h"
 #include "local_http_server.h"
+#include "upgrade_question.h"
+#include "modal_dialog.h"
 
 #include "help/selftest.h"
 #include "help/updatewindow.h"
 
 #include "framework/dialogs.h"
 
+#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -293,6 +297,36 @@ TEST_F(UpdateCheck, AReplyFarOverTheBoundIsReadOnlyUpToIt) {
   RunCheck();
   EXPECT_EQ(desktop.messages, std::vector<std::string>{kCurrentMessage});
   EXPECT_GT(server.streamed, qint64(fw::kMaxHTTPReplyBytes));
+}
+
+// A long description, served by the server and shown by the real dialog:
+// the dialog stays on the screen with its buttons, and the description
+// scrolls inside it, whole.
+TEST_F(UpdateCheck, ALongDescriptionScrollsInsideTheDialogOnTheScreen) {
+  const std::string head = "<CurrentVersion>1.2.0</CurrentVersion><Description>";
+  const std::string tail = "</Description>";
+  // 30 KB, and the most a version file can carry.
+  for (const size_t bytes : {size_t(30 * 1000), fw::kMaxHTTPContent - head.size() - tail.size()}) {
+    SCOPED_TRACE(bytes);
+    const std::string description = LongText(bytes, true);
+    server.reply = Ok(head + description + tail);
+    bool inspected = false;
+    answer = [&] {
+      OnModalDialog([&](QDialog &dialog) {
+        inspected = true;
+        ExpectOnScreenWithButtonsInView(dialog);
+        QPlainTextEdit *shown = DialogText(dialog, "explanation");
+        ASSERT_TRUE(shown);
+        EXPECT_TRUE(shown->toPlainText() == QString::fromStdString(description)) << "not the whole description";
+        EXPECT_GT(shown->verticalScrollBar()->maximum(), 0);
+        dialog.reject();
+      });
+      return fw::RealDesktop().ShowMessageDialog(*offered);
+    };
+    RunCheck();
+    EXPECT_TRUE(inspected);
+    EXPECT_EQ(offered->Explanation.size(), bytes);
+  }
 }
 
 TEST_F(UpdateCheck, EachPressMakesANewWindowAndANewRequest) {
