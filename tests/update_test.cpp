@@ -22,7 +22,6 @@ struct ElementCase {
 };
 void PrintTo(const ElementCase &c, std::ostream *os) { *os << c.name; }
 
-
 class ReturnValueTest : public ::testing::TestWithParam<ElementCase> {};
 
 TEST_P(ReturnValueTest, IsTheTextBetweenTheFirstOpeningTagAndTheNextClosingTag) {
@@ -132,10 +131,11 @@ struct VersionCase {
   int bug; // the running version is 1.1.bug
   Outcome outcome;
   std::string offer = {};
-void PrintTo(const VersionCase &c, std::ostream *os) { *os << c.name; }
-
   std::string explanation = {};
 };
+// Found by GoogleTest only beside the type, not inside it: a failing case
+// then shows its name rather than its bytes.
+void PrintTo(const VersionCase &c, std::ostream *os) { *os << c.name; }
 
 class VersionFile : public UpdateCheck, public ::testing::WithParamInterface<VersionCase> {};
 
