@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 namespace fw {
@@ -17,7 +18,26 @@ std::u32string Chars(const std::string &s) {
 
 std::string Utf8(const std::u32string &s) { return QString::fromStdU32String(s).toStdString(); }
 
+// ASCII text is the common case and needs no round trip through QString:
+// decoding it leaves it as it is.
+bool IsAscii(std::string_view s) {
+  size_t i = 0;
+  for (; i + 8 <= s.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, s.data() + i, 8);
+    if (word & 0x8080808080808080u) return false;
+  }
+  for (; i < s.size(); ++i)
+    if (static_cast<unsigned char>(s[i]) & 0x80) return false;
+  return true;
+}
+
 } // namespace
+
+std::string DecodeUtf8(std::string_view bytes) {
+  if (IsAscii(bytes)) return std::string(bytes);
+  return QString::fromUtf8(bytes.data(), qsizetype(bytes.size())).toStdString();
+}
 
 int StringLen(const std::string &s) { return int(Chars(s).size()); }
 
