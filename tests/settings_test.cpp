@@ -144,6 +144,7 @@ TEST_F(Settings, DamagedFilesLoadQuietly) {
       {"invalid UTF-8", "#Labels \xFF\xFE,ok\n#PrintBatchSize 5\n",
        {.batch = 5, .topLabel = "\xEF\xBF\xBD\xEF\xBF\xBD", .bottomLabel = "ok"}},
       {"invalid UTF-8 in a key", "#Print\xFF" "BatchSize 5\n", kNothing},
+      {"U+FEFF before a key", "\xEF\xBB\xBF#PrintBatchSize 5\n#\xEF\xBB\xBFTopLabelColor Red\n", {.batch = 5}},
       {"a 10 MB line that is no directive", tenMegabytes + "\n#PrintBatchSize 5\n", kNothing},
       {"a 10 MB label: the first piece is read, the rest ends the reading",
        "#Labels " + tenMegabytes + "\n#PrintBatchSize 5\n",
