@@ -120,14 +120,18 @@ std::string StringLCase(const std::string &s) {
 }
 
 int StringCompare(const std::string &a, const std::string &b) {
-  if (IsAscii(a) && IsAscii(b)) {
-    const size_t n = std::min(a.size(), b.size());
-    for (size_t i = 0; i < n; ++i) {
-      const unsigned char x = AsciiLower(a[i]), y = AsciiLower(b[i]);
-      if (x != y) return x < y ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+  // ASCII characters fold to themselves, and each byte of a text is at least
+  // one character (see ToQString), so up to the first byte that is not
+  // ASCII the bytes decide as Qt's comparison would.
+  const size_t n = std::min(a.size(), b.size());
+  size_t i = 0;
+  for (; i < n; ++i) {
+    const auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+    if ((x | y) & 0x80) break;
+    const unsigned char lx = AsciiLower(char(x)), ly = AsciiLower(char(y));
+    if (lx != ly) return lx < ly ? -1 : 1;
   }
+  if (i == n) return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
   const int r = QString::compare(ToQString(a), ToQString(b), Qt::CaseInsensitive);
   return r < 0 ? -1 : (r > 0 ? 1 : 0);
 }
