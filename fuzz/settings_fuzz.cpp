@@ -63,7 +63,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const auto [top, bottom] = SplitLabels(raw);
   CheckLabelsRoundTrip(top, bottom);
 
+  // A run frees whatever it allocated, the strings' buffers too (clearing
+  // keeps them): otherwise libFuzzer takes the difference for a possible
+  // leak and runs the input once more under LeakSanitizer, which costs more
+  // than the run itself.
   ReleaseDirectives();
   ResetSharedValues();
+  for (std::string *value : {&MyTopLabelText, &MyBottomLabelText, &MyTopLabelColor, &MyBottomLabelColor,
+                             &MyPrintFormat})
+    std::string().swap(*value);
   return 0;
 }
