@@ -6,8 +6,10 @@
 
 #include "framework/runtime.h"
 #include "framework/text.h"
+#include "framework/textlines.h"
 
 #include <cstddef>
+#include <optional>
 #include <tuple>
 
 std::vector<std::shared_ptr<directiveClass>> Directives;
@@ -19,9 +21,20 @@ const char *const kFileName = "pellowin.txt";
 // A settings file holds six lines. These bounds only matter for a file that
 // is no settings file at all (a huge or endless one): reading stops there,
 // so it can neither hold up the start nor fill memory. A single line is
-// already bounded by the stream (TextInputStream::kMaxLineBytes).
+// already bounded by the line reader (fw::kMaxTextLineBytes).
 constexpr int kMaxLines = 10000;
 constexpr size_t kMaxBytes = 1024 * 1024;
+
+// How much of the file is taken in: more than the reading can get to
+// within the bounds above, so that the rest of a longer file could not
+// change what is read. A line counts its decoded text and one byte for its
+// end. Decoding never shrinks a line except by a byte order mark at its
+// start (3 bytes), and a line end takes at most 2 bytes, so each line takes
+// at most 4 bytes of the file more than it counts. The last line read thus
+// starts within the file's own byte order mark, kMaxBytes and 4 bytes per
+// line, and where it ends is known within a longest line and 1 byte more.
+constexpr size_t kReadBytes = 2 * 1024 * 1024;
+static_assert(kReadBytes > 3 + kMaxBytes + 4 * size_t(kMaxLines) + fw::kMaxTextLineBytes + 1);
 
 std::shared_ptr<fw::FolderItem> SettingsFile() {
   auto prefs = fw::SpecialFolder::Preferences();
@@ -95,15 +108,13 @@ std::pair<std::string, std::string> SplitLabels(const std::string &value) {
   return {fields[0], fields[1]};
 }
 
-bool ReadDirectives(const std::shared_ptr<fw::FolderItem> &file) {
-  if (!file) return false;
-  auto stream = file->OpenAsTextFile();
-  if (!stream) return false;
+void ParseDirectives(std::string_view fileBytes, void (*eachLine)()) {
   if (Directives.empty()) InitDirectives(); // records start at index 1
+  fw::TextLines text(fileBytes);
   size_t bytes = 0;
   for (int lines = 0; lines < kMaxLines && bytes <= kMaxBytes; ++lines) {
-    if (stream->Eof()) break;
-    const std::string line = stream->ReadLine();
+    if (text.Eof()) break;
+    const std::string line = text.ReadLine();
     bytes += line.size() + 1;
     const char first = line.empty() ? '\0' : line[0];
     if (first != '#' && first != '\'') break;
@@ -116,9 +127,22 @@ bool ReadDirectives(const std::shared_ptr<fw::FolderItem> &file) {
         d->text = line.substr(blank + 1);
       }
     }
-    fw::RuntimeBackgroundTask();
+    if (eachLine) eachLine();
   }
-  stream->Close();
+}
+
+void ApplyDirectives(void (*eachRecord)()) {
+  for (size_t i = 1; i < Directives.size(); ++i) {
+    if (Directives[i]) Apply(*Directives[i]);
+    if (eachRecord) eachRecord();
+  }
+}
+
+bool ReadDirectives(const std::shared_ptr<fw::FolderItem> &file) {
+  if (!file) return false;
+  const std::optional<std::string> bytes = file->ReadBytes(kReadBytes);
+  if (!bytes) return false;
+  ParseDirectives(*bytes, fw::RuntimeBackgroundTask);
   return true;
 }
 
@@ -127,10 +151,7 @@ void LoadSettings() {
     SetDefaults();
     return;
   }
-  for (size_t i = 1; i < Directives.size(); ++i) {
-    if (Directives[i]) Apply(*Directives[i]);
-    fw::RuntimeBackgroundTask();
-  }
+  ApplyDirectives(fw::RuntimeBackgroundTask);
 }
 
 void SaveSettings() {

@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -34,6 +35,13 @@ extern std::vector<std::shared_ptr<directiveClass>> Directives;
 // or it cannot be opened for reading; true otherwise, also for an empty
 // file and when the reading stops early.
 bool ReadDirectives(const std::shared_ptr<fw::FolderItem> &file);
+// The reading itself, from the file's bytes in memory: appends the
+// directives they hold to Directives, stopping where the reading of the
+// file stops. eachLine, when given, runs after every line read.
+void ParseDirectives(std::string_view fileBytes, void (*eachLine)() = nullptr);
+// Copies Directives into the setting variables, in file order, so a later
+// line wins. eachRecord, when given, runs after every record.
+void ApplyDirectives(void (*eachRecord)() = nullptr);
 // Fills the setting variables from the settings file, or with the defaults
 // when it cannot be read.
 void LoadSettings();

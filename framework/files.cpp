@@ -1,6 +1,8 @@
 #include "files.h"
 
 #include "seams.h"
+#include "text.h"
+#include "textlines.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +15,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <string_view>
 
 namespace fw {
 namespace {
@@ -20,19 +23,15 @@ namespace {
 QString ToQt(const std::string &s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 constexpr qsizetype kReadChunk = 64 * 1024;
-constexpr qsizetype kMaxLine = qsizetype(TextInputStream::kMaxLineBytes);
 
-bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
-// Where to cut a line of more than kMaxLine bytes so that no character is
-// split: before the character that straddles the limit.
-qsizetype CutBeforeCharacter(const char *p) {
-  qsizetype k = kMaxLine;
-  for (int back = 0; back < 3 && IsContinuationByte(p[k]); ++back) --k;
-  return IsContinuationByte(p[k]) ? kMaxLine : k; // not UTF-8 there anyway
+// Opened for reading only if it is a regular file: opening a pipe would
+// wait for a writer, and a device may never end.
+bool OpenForReading(QFile &file, const std::string &path) {
+  const QString name = ToQt(path);
+  if (!QFileInfo(name).isFile()) return false;
+  file.setFileName(name);
+  return file.open(QIODevice::ReadOnly);
 }
-
-std::string Decode(const char *p, qsizetype n) { return QString::fromUtf8(p, n).toStdString(); }
 
 // The file itself, open for writing but not cut short; -1 when it is not a
 // regular file or may not be written. Opened without waiting, so a pipe in
@@ -109,7 +108,7 @@ struct TextInputStream::Native {
   void SkipByteOrderMark() {
     while (Available() < 3 && More()) {
     }
-    if (buffer.startsWith("\xEF\xBB\xBF")) pos = 3;
+    pos = qsizetype(ByteOrderMarkLength(std::string_view(buffer.constData(), size_t(buffer.size()))));
   }
 };
 
@@ -143,14 +142,17 @@ std::shared_ptr<FolderItem> FolderItem::Child(const std::string &name) const {
 }
 
 std::shared_ptr<TextInputStream> FolderItem::OpenAsTextFile() const {
-  const QString path = ToQt(path_);
-  // Opening a pipe would wait for a writer, and a device may never end.
-  if (!QFileInfo(path).isFile()) return nullptr;
   std::shared_ptr<TextInputStream> stream(new TextInputStream());
-  stream->native_->file.setFileName(path);
-  if (!stream->native_->file.open(QIODevice::ReadOnly)) return nullptr;
+  if (!OpenForReading(stream->native_->file, path_)) return nullptr;
   stream->native_->SkipByteOrderMark();
   return stream;
+}
+
+std::optional<std::string> FolderItem::ReadBytes(size_t maxBytes) const {
+  QFile file;
+  if (!OpenForReading(file, path_)) return std::nullopt;
+  const QByteArray bytes = file.read(qint64(maxBytes));
+  return std::string(bytes.constData(), size_t(bytes.size()));
 }
 
 std::shared_ptr<TextOutputStream> FolderItem::CreateTextFile() const {
@@ -189,31 +191,13 @@ bool TextInputStream::Eof() {
 std::string TextInputStream::ReadLine() {
   Native &n = *native_;
   for (;;) {
-    const qsizetype avail = n.Available();
-    const char *p = n.buffer.constData() + n.pos;
-    const qsizetype limit = std::min(avail, kMaxLine);
-    qsizetype end = 0;
-    while (end < limit && p[end] != '\n' && p[end] != '\r') ++end;
-    if (end < limit) {
-      // A "\r" that ends the buffer may be the first half of "\r\n".
-      if (p[end] == '\r' && end + 1 == avail && n.More()) continue;
-      const bool crlf = p[end] == '\r' && end + 1 < avail && p[end + 1] == '\n';
-      std::string line = Decode(p, end);
-      n.pos += end + (crlf ? 2 : 1);
-      return line;
+    const std::string_view bytes(n.buffer.constData() + n.pos, size_t(n.Available()));
+    if (const std::optional<LineSpan> line = NextLine(bytes, n.fileDone)) {
+      std::string text = DecodeUtf8(bytes.substr(0, line->length));
+      n.pos += qsizetype(line->next);
+      return text;
     }
-    if (avail > kMaxLine) {
-      const qsizetype cut = CutBeforeCharacter(p);
-      std::string piece = Decode(p, cut);
-      n.pos += cut;
-      return piece;
-    }
-    if (n.More()) continue;
-    // The file is done: what is left is the last line. (More may have
-    // moved the buffer, so look again.)
-    std::string last = Decode(n.buffer.constData() + n.pos, n.Available());
-    n.pos = n.buffer.size();
-    return last;
+    n.More(); // the line may go on in the next chunk, or the file ends here
   }
 }
 

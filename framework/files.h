@@ -3,8 +3,12 @@
 // text files are read and written a line at a time. Text is UTF-8 both
 // ways, so whatever the writer writes the reader reads back unchanged.
 
+#include "framework/textlines.h"
+
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace fw {
@@ -26,6 +30,11 @@ public:
   // The file opened for reading; null when it does not exist, is not a
   // regular file (a folder, a device, a pipe) or cannot be opened.
   std::shared_ptr<TextInputStream> OpenAsTextFile() const;
+
+  // The file's first maxBytes bytes (all of a shorter file) as they lie on
+  // disk, a byte order mark included, for reading the lines in memory with
+  // TextLines. Nothing when OpenAsTextFile would give null.
+  std::optional<std::string> ReadBytes(size_t maxBytes) const;
 
   // A stream whose lines replace the file's contents when it is closed.
   // Until then the old file stays as it was: the new contents go to a
@@ -56,11 +65,8 @@ public:
   TextInputStream(const TextInputStream &) = delete;
   TextInputStream &operator=(const TextInputStream &) = delete;
 
-  // The longest line ReadLine hands out, in bytes. A longer line comes out
-  // in pieces of at most this size (cut between characters), so neither a
-  // huge file nor one without line ends can make a read take unbounded
-  // memory.
-  static constexpr int64_t kMaxLineBytes = 64 * 1024;
+  // The longest line ReadLine hands out, in bytes (see kMaxTextLineBytes).
+  static constexpr int64_t kMaxLineBytes = int64_t(kMaxTextLineBytes);
 
   // True once every line has been read. (Named so because EOF is a macro.)
   bool Eof();

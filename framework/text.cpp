@@ -1,23 +1,82 @@
 #include "text.h"
 
 #include <QString>
+#include <QStringDecoder>
 
+#include <algorithm>
 #include <charconv>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 namespace fw {
 namespace {
 
-std::u32string Chars(const std::string &s) {
-  return QString::fromUtf8(s.data(), qsizetype(s.size())).toStdU32String();
+// Every character of the text, U+FEFF at its start too: QString::fromUtf8
+// would take that for a byte order mark and drop it, so that lower-casing
+// a text twice, or comparing it, would see a different text each time. A
+// byte order mark belongs to a file, and the file reader skips it there.
+QString ToQString(const std::string &s) {
+  QStringDecoder decoder(QStringConverter::Utf8,
+                         QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+  return decoder(QByteArrayView(s.data(), qsizetype(s.size())));
 }
 
-std::string Utf8(const std::u32string &s) { return QString::fromStdU32String(s).toStdString(); }
+std::u32string Chars(const std::string &s) { return ToQString(s).toStdU32String(); }
+
+// The characters come from ToQString, so each is a valid code point. (Going
+// back through QString would drop a U+FEFF at the start again.)
+std::string Utf8(const std::u32string &s) {
+  std::string out;
+  out.reserve(s.size());
+  for (const char32_t c : s) {
+    if (c < 0x80) {
+      out += char(c);
+    } else if (c < 0x800) {
+      out += char(0xC0 | (c >> 6));
+      out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += char(0xE0 | (c >> 12));
+      out += char(0x80 | ((c >> 6) & 0x3F));
+      out += char(0x80 | (c & 0x3F));
+    } else {
+      out += char(0xF0 | (c >> 18));
+      out += char(0x80 | ((c >> 12) & 0x3F));
+      out += char(0x80 | ((c >> 6) & 0x3F));
+      out += char(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+// ASCII text is the common case (keys, numbers, colour names) and needs no
+// round trip through QString: for it, Qt's decoding, lower-casing and
+// case-insensitive comparison are the plain byte operations below.
+bool IsAscii(std::string_view s) {
+  size_t i = 0;
+  for (; i + 8 <= s.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, s.data() + i, 8);
+    if (word & 0x8080808080808080u) return false;
+  }
+  for (; i < s.size(); ++i)
+    if (static_cast<unsigned char>(s[i]) & 0x80) return false;
+  return true;
+}
+
+unsigned char AsciiLower(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return u >= 'A' && u <= 'Z' ? u + ('a' - 'A') : u;
+}
 
 } // namespace
+
+std::string DecodeUtf8(std::string_view bytes) {
+  if (IsAscii(bytes)) return std::string(bytes);
+  return QString::fromUtf8(bytes.data(), qsizetype(bytes.size())).toStdString();
+}
 
 int StringLen(const std::string &s) { return int(Chars(s).size()); }
 
@@ -52,7 +111,12 @@ std::string StringNthField(const std::string &s, const std::string &sep, int n) 
 }
 
 std::string StringLCase(const std::string &s) {
-  return QString::fromUtf8(s.data(), qsizetype(s.size())).toLower().toStdString();
+  if (IsAscii(s)) {
+    std::string lower(s.size(), '\0');
+    for (size_t i = 0; i < s.size(); ++i) lower[i] = char(AsciiLower(s[i]));
+    return lower;
+  }
+  return ToQString(s).toLower().toStdString();
 }
 
 std::string StringOneLine(const std::string &s) {
@@ -75,8 +139,19 @@ std::string StringOneLine(const std::string &s) {
 }
 
 int StringCompare(const std::string &a, const std::string &b) {
-  const int r = QString::compare(QString::fromUtf8(a.data(), qsizetype(a.size())),
-                                 QString::fromUtf8(b.data(), qsizetype(b.size())), Qt::CaseInsensitive);
+  // ASCII characters fold to themselves, and each byte of a text is at least
+  // one character (see ToQString), so up to the first byte that is not
+  // ASCII the bytes decide as Qt's comparison would.
+  const size_t n = std::min(a.size(), b.size());
+  size_t i = 0;
+  for (; i < n; ++i) {
+    const auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+    if ((x | y) & 0x80) break;
+    const unsigned char lx = AsciiLower(char(x)), ly = AsciiLower(char(y));
+    if (lx != ly) return lx < ly ? -1 : 1;
+  }
+  if (i == n) return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+  const int r = QString::compare(ToQString(a), ToQString(b), Qt::CaseInsensitive);
   return r < 0 ? -1 : (r > 0 ? 1 : 0);
 }
 

@@ -4,9 +4,13 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace fw {
 
+// Bytes as text: UTF-8, with every byte that is not UTF-8 as U+FFFD and a
+// byte order mark at the start dropped.
+std::string DecodeUtf8(std::string_view bytes);
 // Number of characters.
 int StringLen(const std::string &s);
 // count characters from 1-based position start; a count below 0 or a start

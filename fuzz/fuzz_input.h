@@ -22,9 +22,16 @@ inline std::string ExpandInput(const uint8_t *data, size_t size) {
   std::string text = input.substr(3);
   const std::string tail = text.substr(text.size() - std::min(text.size(), size_t(data[2])));
   if (tail.empty()) return text;
-  text.reserve(text.size() + extra + tail.size());
-  for (size_t added = 0; added < extra; added += tail.size()) text += tail;
-  return text;
+  // Whole copies of the tail until at least extra bytes have been added,
+  // made by doubling: a tail of one byte repeated two million times would
+  // otherwise cost two million appends, which the fuzzer's instrumentation
+  // makes slow.
+  const size_t copies = (extra + tail.size() - 1) / tail.size();
+  std::string repeated = tail;
+  repeated.reserve(copies * tail.size());
+  while (repeated.size() * 2 <= copies * tail.size()) repeated += repeated;
+  repeated.append(repeated, 0, copies * tail.size() - repeated.size());
+  return text + repeated;
 }
 
 } // namespace fuzz

@@ -12,27 +12,12 @@
 
 #include "framework/text.h"
 
-#include "tests/fake_desktop.h"
-
-#include <QCoreApplication>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <fstream>
 #include <string>
 #include <utility>
 
 namespace {
-
-FakeDesktop *g_desktop = nullptr;
-
-std::string SettingsPath() { return g_desktop->prefs.filePath("pellowin.txt").toStdString(); }
-
-void Write(const std::string &bytes) {
-  std::ofstream out(SettingsPath(), std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), std::streamsize(bytes.size()));
-}
 
 bool HasLineEnd(const std::string &s) { return s.find_first_of("\r\n") != std::string::npos; }
 
@@ -42,26 +27,16 @@ void CheckLabelsRoundTrip(const std::string &top, const std::string &bottom) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  static int argc = 1;
-  static char name[] = "settings_fuzz";
-  static char *argv[] = {name, nullptr};
-  static QCoreApplication app(argc, argv);
-  static FakeDesktop desktop;
-  g_desktop = &desktop;
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const std::string bytes = fuzz::ExpandInput(data, size);
-  Write(bytes);
 
-  // LoadSettings reads the file with ReadDirectives, then takes the values
-  // from the directives; reading the file twice would only halve the pace.
+  // The file's reading and loading without the file: the bytes as they
+  // would lie on disk, read in memory (tests/settings_test.cpp replays the
+  // corpus through real files and finds the same).
   ResetSharedValues();
   InitDirectives();
-  LoadSettings();
+  ParseDirectives(bytes);
+  ApplyDirectives();
   FUZZ_CHECK(!Directives.empty() && Directives[0] == nullptr);
   FUZZ_CHECK(Directives.size() <= 10001);
   for (size_t i = 1; i < Directives.size(); ++i) {
@@ -88,7 +63,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const auto [top, bottom] = SplitLabels(raw);
   CheckLabelsRoundTrip(top, bottom);
 
+  // A run frees whatever it allocated, the strings' buffers too (clearing
+  // keeps them): otherwise libFuzzer takes the difference for a possible
+  // leak and runs the input once more under LeakSanitizer, which costs more
+  // than the run itself.
   ReleaseDirectives();
   ResetSharedValues();
+  for (std::string *value : {&MyTopLabelText, &MyBottomLabelText, &MyTopLabelColor, &MyBottomLabelColor,
+                             &MyPrintFormat})
+    std::string().swap(*value);
   return 0;
 }

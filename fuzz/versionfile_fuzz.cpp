@@ -9,7 +9,7 @@
 // fuzzer chooses it along with the file.
 #include "fuzz/fuzz_check.h"
 
-#include "help/updatewindow.h"
+#include "help/versionfile.h"
 
 #include "framework/text.h"
 
@@ -42,19 +42,19 @@ std::string AsValidUtf8(const std::string &s) {
 std::string Text(int32_t n) { return fw::StringStrInt32(n); }
 
 void CheckComparison(const std::string &version, int32_t major, int32_t minor, int32_t bug) {
-  const bool current = updateWindow::IsCurrentVersion(version, major, minor, bug);
+  const bool current = versionfile::IsCurrentVersion(version, major, minor, bug);
   if (current) {
     // Equality only: one number off in any place is another version.
     constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
-    if (major < kMax) FUZZ_CHECK(!updateWindow::IsCurrentVersion(version, major + 1, minor, bug));
-    if (minor < kMax) FUZZ_CHECK(!updateWindow::IsCurrentVersion(version, major, minor + 1, bug));
-    if (bug < kMax) FUZZ_CHECK(!updateWindow::IsCurrentVersion(version, major, minor, bug + 1));
+    if (major < kMax) FUZZ_CHECK(!versionfile::IsCurrentVersion(version, major + 1, minor, bug));
+    if (minor < kMax) FUZZ_CHECK(!versionfile::IsCurrentVersion(version, major, minor + 1, bug));
+    if (bug < kMax) FUZZ_CHECK(!versionfile::IsCurrentVersion(version, major, minor, bug + 1));
   }
   const std::string running = Text(major) + "." + Text(minor) + "." + Text(bug);
-  FUZZ_CHECK(updateWindow::IsCurrentVersion(running, major, minor, bug));
+  FUZZ_CHECK(versionfile::IsCurrentVersion(running, major, minor, bug));
   // Fields after the third do not count; a missing third one is 0.
-  FUZZ_CHECK(updateWindow::IsCurrentVersion(running + "." + version, major, minor, bug));
-  FUZZ_CHECK(updateWindow::IsCurrentVersion(Text(major) + "." + Text(minor), major, minor, bug) == (bug == 0));
+  FUZZ_CHECK(versionfile::IsCurrentVersion(running + "." + version, major, minor, bug));
+  FUZZ_CHECK(versionfile::IsCurrentVersion(Text(major) + "." + Text(minor), major, minor, bug) == (bug == 0));
 }
 
 } // namespace
@@ -63,12 +63,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const std::string source(reinterpret_cast<const char *>(data), size);
   const std::string valid = AsValidUtf8(source);
   for (const char *tag : {"CurrentVersion", "Description", "Free"}) {
-    const std::string value = updateWindow::returnValue(source, tag);
+    const std::string value = versionfile::ElementValue(source, tag);
     FUZZ_CHECK(value == Element(valid, tag));
   }
 
   int32_t running[3] = {1, 1, 0};
   if (size >= sizeof running) std::memcpy(running, data + size - sizeof running, sizeof running);
-  CheckComparison(updateWindow::returnValue(source, "CurrentVersion"), running[0], running[1], running[2]);
+  CheckComparison(versionfile::ElementValue(source, "CurrentVersion"), running[0], running[1], running[2]);
   return 0;
 }

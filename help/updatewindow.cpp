@@ -1,6 +1,7 @@
 #include "updatewindow.h"
 
 #include "help/selftest.h"
+#include "help/versionfile.h"
 #include "help/windowlists.h"
 
 #include "core/app.h"
@@ -149,9 +150,9 @@ void updateWindow::hp_Error(fw::HTTPSocket &, int code) {
 
 void updateWindow::PushButton1_Action(fw::PushButton &) { Close(); }
 
-std::string updateWindow::startTag(const std::string &name) { return "<" + name + ">"; }
+std::string updateWindow::startTag(const std::string &name) { return versionfile::StartTag(name); }
 
-std::string updateWindow::endTag(const std::string &name) { return "</" + name + ">"; }
+std::string updateWindow::endTag(const std::string &name) { return versionfile::EndTag(name); }
 
 void updateWindow::askUpgrade(const std::string &newVersion, const std::string &description,
                               const std::string &downloadAddress, bool free) {
@@ -188,16 +189,9 @@ void updateWindow::askUpgrade(const std::string &newVersion, const std::string &
 }
 
 std::string updateWindow::returnValue(const std::string &source, const std::string &tag) {
-  const std::string open = startTag(tag);
-  const int s = fw::StringInStr(1, source, open);
-  if (s == 0) return {};
-  const int start = s + fw::StringLen(open);
-  const int e = fw::StringInStr(start, source, endTag(tag));
-  if (e == 0) return {};
-  return fw::StringMid(source, start, e - start);
+  return versionfile::ElementValue(source, tag);
 }
 
 bool updateWindow::IsCurrentVersion(const std::string &version, int32_t major, int32_t minor, int32_t bug) {
-  auto field = [&version](int n) { return fw::StringVal(fw::StringNthField(version, ".", n)); };
-  return double(major) == field(1) && double(minor) == field(2) && double(bug) == field(3);
+  return versionfile::IsCurrentVersion(version, major, minor, bug);
 }

@@ -43,13 +43,9 @@ public:
   // download, or opens the maker's web site and leaves the window open.
   void askUpgrade(const std::string &newVersion, const std::string &description, const std::string &downloadAddress,
                   bool free);
-  // The text between the first opening tag of that name and the next
-  // closing tag; the empty text when either tag is missing.
+  // The reading of the version file, which needs no window: see
+  // help/versionfile.h (ElementValue and IsCurrentVersion).
   static std::string returnValue(const std::string &source, const std::string &tag);
-  // Whether a version text ("major.minor.bug") names the running version:
-  // the first three fields, read as numbers, equal those given; a missing
-  // field counts as 0 and later ones are ignored. Equality only: any other
-  // version, an older one too, is a different one.
   static bool IsCurrentVersion(const std::string &version, int32_t major, int32_t minor, int32_t bug);
 
   static std::string VersionFileURL();

@@ -4,6 +4,8 @@
 
 #include "core/app.h"
 
+#include "fuzz/fuzz_input.h"
+
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -11,10 +13,13 @@
 #include <QTest>
 
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <optional>
 #include <ostream>
 #include <random>
+#include <utility>
+#include <vector>
 
 using namespace std::string_literals;
 
@@ -136,6 +141,7 @@ TEST_F(Settings, DamagedFilesLoadQuietly) {
       {"invalid UTF-8", "#Labels \xFF\xFE,ok\n#PrintBatchSize 5\n",
        {.batch = 5, .topLabel = "\xEF\xBF\xBD\xEF\xBF\xBD", .bottomLabel = "ok"}},
       {"invalid UTF-8 in a key", "#Print\xFF" "BatchSize 5\n", kNothing},
+      {"U+FEFF before a key", "\xEF\xBB\xBF#PrintBatchSize 5\n#\xEF\xBB\xBFTopLabelColor Red\n", {.batch = 5}},
       {"a 10 MB line that is no directive", tenMegabytes + "\n#PrintBatchSize 5\n", kNothing},
       {"a 10 MB label: the first piece is read, the rest ends the reading",
        "#Labels " + tenMegabytes + "\n#PrintBatchSize 5\n",
@@ -157,6 +163,62 @@ TEST_F(Settings, DamagedFilesLoadQuietly) {
   LoadFrom(manyDirectives);
   EXPECT_EQ(PrintBatchSize, 5);
   EXPECT_LE(Directives.size(), 10001u);
+}
+
+using DirectiveList = std::vector<std::pair<std::string, std::string>>;
+
+DirectiveList ReadDirectiveList() {
+  DirectiveList list;
+  for (size_t i = 1; i < Directives.size(); ++i) list.emplace_back(Directives[i]->name, Directives[i]->text);
+  return list;
+}
+
+// Many lines, each with a byte order mark in front, which the decoding
+// drops, and a two-byte line end: the file that takes the most bytes for
+// what its lines count, so its reading reaches furthest into the file.
+std::string LinesFarIntoTheFile(size_t padding) {
+  std::string file;
+  for (int i = 0; file.size() < 3 * 1024 * 1024; ++i)
+    file += "\xEF\xBB\xBF#TopLabelColor " + std::to_string(i) + std::string(padding, 'x') + "\r\n";
+  return file;
+}
+
+// The byte bound is reached just before a line far longer than any line
+// handed out.
+std::string ALongLineAtTheByteBound() {
+  std::string file;
+  for (int i = 0; i < 17; ++i) file += "'" + std::string(60 * 1024, 'c') + "\n";
+  file += "#TopLabelColor " + std::string(100 * 1024, 'B') + "\n";
+  file += "#PrintBatchSize 5\n" + std::string(2 * 1024 * 1024, 'x');
+  return file;
+}
+
+// The fuzz target reads its inputs in memory. Read from a real file, each
+// of its seeds, and files that reach as far as the reading can, give the
+// very same directives and values.
+TEST_F(Settings, ReadingTheFileIsReadingItsBytesInMemory) {
+  std::vector<std::pair<std::string, std::string>> files{
+      {"lines that count 101 bytes: the line bound comes first", LinesFarIntoTheFile(80)},
+      {"lines that count 121 bytes: the byte bound comes first", LinesFarIntoTheFile(100)},
+      {"a long line at the byte bound", ALongLineAtTheByteBound()},
+  };
+  for (const auto &entry : std::filesystem::directory_iterator(PELLOWIN_SETTINGS_CORPUS)) {
+    const std::string seed = ReadFileBytes(entry.path().string());
+    files.emplace_back(entry.path().filename().string(),
+                       fuzz::ExpandInput(reinterpret_cast<const uint8_t *>(seed.data()), seed.size()));
+  }
+  ASSERT_GT(files.size(), 3u) << "no seeds in " PELLOWIN_SETTINGS_CORPUS;
+  for (const auto &[name, bytes] : files) {
+    SCOPED_TRACE(name);
+    const Values fromFile = LoadFrom(bytes);
+    const DirectiveList directivesFromFile = ReadDirectiveList();
+    ResetSharedValues();
+    InitDirectives();
+    ParseDirectives(bytes);
+    ApplyDirectives();
+    EXPECT_EQ(Loaded(), fromFile);
+    EXPECT_TRUE(ReadDirectiveList() == directivesFromFile);
+  }
 }
 
 TEST_F(Settings, AFileThatCannotBeReadGivesTheDefaults) {

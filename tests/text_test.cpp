@@ -33,6 +33,15 @@ TEST(Text, ComparisonIgnoresCase) {
   EXPECT_EQ(StringLCase("PrintBatchSize"), "printbatchsize");
 }
 
+TEST(Text, AU_FEFFAtTheStartIsACharacterLikeAnyOther) {
+  const std::string feff = "\xEF\xBB\xBF";
+  EXPECT_EQ(StringLCase(feff + feff + "AB"), feff + feff + "ab");
+  EXPECT_FALSE(StringEquals(feff + "Blue", "Blue"));
+  EXPECT_EQ(StringLen(feff + "x"), 2);
+  EXPECT_EQ(StringMid(feff + "x", 1, 1), feff);
+  EXPECT_EQ(StringInStr(1, feff + "x", "x"), 2);
+}
+
 TEST(Text, NumbersAreReadFromTheStartAndSaturate) {
   struct Case {
     const char *text;

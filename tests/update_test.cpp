@@ -17,57 +17,6 @@
 
 namespace {
 
-// ---- Reading an element --------------------------------------------------
-
-struct ElementCase {
-  const char *name;
-  std::string source;
-  std::string value;
-};
-void PrintTo(const ElementCase &c, std::ostream *os) { *os << c.name; }
-
-
-class ReturnValueTest : public ::testing::TestWithParam<ElementCase> {};
-
-TEST_P(ReturnValueTest, IsTheTextBetweenTheFirstOpeningTagAndTheNextClosingTag) {
-  EXPECT_EQ(updateWindow::returnValue(GetParam().source, "Free"), GetParam().value);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Elements, ReturnValueTest,
-    ::testing::Values(ElementCase{"Plain", "<Free>Yes</Free>", "Yes"},
-                      ElementCase{"InsideOtherText", "x <a><Free>No</Free></a> y", "No"},
-                      ElementCase{"FirstOpeningTagCounts", "<Free>1</Free><Free>2</Free>", "1"},
-                      ElementCase{"ClosingTagBeforeIsPassedOver", "</Free> <Free>Yes</Free>", "Yes"},
-                      ElementCase{"BlanksAndLineEndsKept", "<Free> Y\r\ne s\n</Free>", " Y\r\ne s\n"},
-                      ElementCase{"Empty", "<Free></Free>", ""},
-                      ElementCase{"NotAnXmlParser", "<Free><b>&amp;</Free>", "<b>&amp;"},
-                      ElementCase{"CharactersNotBytes", "\xC3\xA9<Free>\xE2\x82\xAC!</Free>", "\xE2\x82\xAC!"},
-                      ElementCase{"MissingClosingTag", "<Free>Yes", ""},
-                      ElementCase{"ClosingTagOnlyBefore", "</Free><Free>Yes", ""},
-                      ElementCase{"MissingOpeningTag", "0123456789</Free>", ""},
-                      ElementCase{"OtherCase", "<free>Yes</free>", ""}),
-    [](const auto &info) { return std::string(info.param.name); });
-
-TEST(UpdateVersionComparison, OnlyTheFirstThreeNumbersAndOnlyEqualityCount) {
-  const struct {
-    const char *version;
-    bool current; // against 1.1.0
-  } cases[] = {
-      {"1.1.0", true},   {"1.1", true},    {"1.1.0.9", true}, {"01.1.0x", true}, {" 1.1.0", true},
-      {"1.1.0e0", true}, {"1.1.-0", true}, {"1.1.1", false},  {"1.0.7", false},  {"2.1.0", false},
-      {"1", false},      {"", false},      {"abc", false},
-  };
-  for (const auto &c : cases) EXPECT_EQ(updateWindow::IsCurrentVersion(c.version, 1, 1, 0), c.current) << c.version;
-  // An empty or missing version is 0.0.0.
-  EXPECT_TRUE(updateWindow::IsCurrentVersion("", 0, 0, 0));
-}
-
-TEST(UpdateWindowTags, AreBuiltFromTheName) {
-  EXPECT_EQ(updateWindow::startTag("CurrentVersion"), "<CurrentVersion>");
-  EXPECT_EQ(updateWindow::endTag("CurrentVersion"), "</CurrentVersion>");
-}
-
 // ---- The check against a server ------------------------------------------
 
 std::string Ok(const std::string &body) { return "HTTP/1.0 200 OK\r\nContent-Type: text/xml\r\n\r\n" + body; }
@@ -136,10 +85,11 @@ struct VersionCase {
   int bug; // the running version is 1.1.bug
   Outcome outcome;
   std::string offer = {};
-void PrintTo(const VersionCase &c, std::ostream *os) { *os << c.name; }
-
   std::string explanation = {};
 };
+// Found by GoogleTest only beside the type, not inside it: a failing case
+// then shows its name rather than its bytes.
+void PrintTo(const VersionCase &c, std::ostream *os) { *os << c.name; }
 
 class VersionFile : public UpdateCheck, public ::testing::WithParamInterface<VersionCase> {};
 
