@@ -1,5 +1,6 @@
 #include "files.h"
 
+#include "qt_convert_native.h"
 #include "seams.h"
 
 #include <QDir>
@@ -16,8 +17,6 @@
 
 namespace fw {
 namespace {
-
-QString ToQt(const std::string &s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 constexpr qsizetype kReadChunk = 64 * 1024;
 constexpr qsizetype kMaxLine = qsizetype(TextInputStream::kMaxLineBytes);

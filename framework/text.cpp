@@ -1,5 +1,7 @@
 #include "text.h"
 
+#include "qt_convert_native.h"
+
 #include <QString>
 
 #include <charconv>
@@ -11,9 +13,7 @@
 namespace fw {
 namespace {
 
-std::u32string Chars(const std::string &s) {
-  return QString::fromUtf8(s.data(), qsizetype(s.size())).toStdU32String();
-}
+std::u32string Chars(const std::string &s) { return ToQt(s).toStdU32String(); }
 
 std::string Utf8(const std::u32string &s) { return QString::fromStdU32String(s).toStdString(); }
 
@@ -52,7 +52,7 @@ std::string StringNthField(const std::string &s, const std::string &sep, int n) 
 }
 
 std::string StringLCase(const std::string &s) {
-  return QString::fromUtf8(s.data(), qsizetype(s.size())).toLower().toStdString();
+  return ToQt(s).toLower().toStdString();
 }
 
 std::string StringOneLine(const std::string &s) {
@@ -75,8 +75,7 @@ std::string StringOneLine(const std::string &s) {
 }
 
 int StringCompare(const std::string &a, const std::string &b) {
-  const int r = QString::compare(QString::fromUtf8(a.data(), qsizetype(a.size())),
-                                 QString::fromUtf8(b.data(), qsizetype(b.size())), Qt::CaseInsensitive);
+  const int r = QString::compare(ToQt(a), ToQt(b), Qt::CaseInsensitive);
   return r < 0 ? -1 : (r > 0 ? 1 : 0);
 }
 
