@@ -64,7 +64,7 @@ fw::Color LabelColor(const std::string &name) {
   if (fw::StringEquals(name, "Blue")) return fw::RuntimeRGBA(0, 0, 255, 0);
   if (fw::StringEquals(name, "Green")) return fw::RuntimeRGBA(0, 255, 0, 0);
   if (fw::StringEquals(name, "Red")) return fw::RuntimeRGBA(255, 0, 0, 0);
-  return Black();
+  return fw::kBlack;
 }
 
 void DrawLabel(fw::Graphics &g, const std::string &text, const std::string &colorName, double x, double y) {
