@@ -16,14 +16,6 @@
 // edit goes straight into the shared card design, and what it shows at
 // open comes from there.
 
-namespace {
-
-// The side of the free-square picture every card prints and the preview
-// shows. The chosen file is scaled to it once, when it is loaded.
-constexpr int kFreeSquare = 100;
-
-} // namespace
-
 void Window1::MyTopLabel_TextChange(fw::TextField &) {
   MyTopLabelText = fw::NotNil(MyTopLabel(), "MyTopLabel missing")->Text();
 }
