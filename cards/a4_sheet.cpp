@@ -43,7 +43,7 @@ void DrawA4Sheet(fw::Graphics &g, fw::IntegerList &list) {
   DrawLabel(g, MyBottomLabelText, MyBottomLabelColor, LabelX(MyBottomLabelText, kLabelX), kBottomLabelY);
   g.SetTextFont("Helvetica");
   g.SetTextSize(30);
-  g.SetForeColor(Black());
+  g.SetForeColor(fw::kBlack);
   g.SetBold(false);
   HeadingsAndNumbers(g, list, kCards[0]);
 

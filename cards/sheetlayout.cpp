@@ -46,7 +46,8 @@ void DrawColumn(fw::Graphics &g, const fw::IntegerList &list, const CardPlace &c
   for (int row = 0; row < 5; ++row) {
     if (column == kColumnN && row == 2) {
       // Entry 2 of column N is never printed: its cell holds the picture.
-      g.DrawPicture(FSImage.get(), card.left + kCentre, card.top + kCentre, kSquare, kSquare, 0, 0, 100, 100);
+      g.DrawPicture(FSImage.get(), card.left + kCentre, card.top + kCentre, kSquare, kSquare, 0, 0, kFreeSquare,
+                    kFreeSquare);
       continue;
     }
     const int32_t value = list.Get(row);
@@ -64,7 +65,7 @@ fw::Color LabelColor(const std::string &name) {
   if (fw::StringEquals(name, "Blue")) return fw::RuntimeRGBA(0, 0, 255, 0);
   if (fw::StringEquals(name, "Green")) return fw::RuntimeRGBA(0, 255, 0, 0);
   if (fw::StringEquals(name, "Red")) return fw::RuntimeRGBA(255, 0, 0, 0);
-  return Black();
+  return fw::kBlack;
 }
 
 void DrawLabel(fw::Graphics &g, const std::string &text, const std::string &colorName, double x, double y) {

@@ -43,8 +43,6 @@ std::string MakerLine();
 // Sets the size of the maker line and draws it in the font and colour in force.
 void DrawMakerLine(fw::Graphics &g, double x, double y);
 
-inline fw::Color Black() { return fw::RuntimeRGBA(0, 0, 0, 0); }
-
 // The two sheets, one per page.
 void DrawUSLetterSheet(fw::Graphics &g, fw::IntegerList &list);
 void DrawA4Sheet(fw::Graphics &g, fw::IntegerList &list);

@@ -49,7 +49,7 @@ void DrawUSLetterSheet(fw::Graphics &g, fw::IntegerList &list) {
 
   g.SetTextFont("Helvetica");
   g.SetBold(false);
-  g.SetForeColor(Black());
+  g.SetForeColor(fw::kBlack);
 
   // Column B sets the number size once, before the first number it draws.
   ShuffleColumn(list, 0);

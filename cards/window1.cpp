@@ -7,24 +7,19 @@
 
 #include <string>
 
-using fw::Color;
 using fw::Property;
 
 namespace {
-
-constexpr int32_t kSingle = -2147483647 - 1; // Index of a control that is no array element
-constexpr Color kBlack{0, 0, 0, 0};
-constexpr Color kWhite{255, 255, 255, 0};
 
 std::string LabelList(const char *name, const char *text, int left, int top, int width, int tabIndex) {
   return fw::EncodePropertyList({
       {"InitialParent", ""}, {"DataField", ""}, {"DataSource", ""}, {"Underline", false},
       {"Italic", false}, {"Bold", false}, {"TextFont", "System"}, {"AutoDeactivate", true},
       {"HelpTag", ""}, {"Transparent", false}, {"Selectable", false}, {"Visible", true},
-      {"Enabled", true}, {"Multiline", false}, {"TextColor", kBlack}, {"TextAlign", 1},
+      {"Enabled", true}, {"Multiline", false}, {"TextColor", fw::kBlack}, {"TextAlign", 1},
       {"Text", text}, {"TabIndex", tabIndex}, {"TabPanelIndex", 0}, {"LockBottom", false},
       {"LockRight", false}, {"LockTop", true}, {"LockLeft", true}, {"Height", 20},
-      {"Width", width}, {"Top", top}, {"Left", left}, {"Index", kSingle},
+      {"Width", width}, {"Top", top}, {"Left", left}, {"Index", fw::kSingle},
       {"Name", name}, {"TabStop", true},
   });
 }
@@ -35,11 +30,11 @@ std::string TextFieldList(const char *name, int left, int tabIndex) {
       {"AcceptTabs", false}, {"LimitText", 16}, {"ReadOnly", false}, {"Mask", ""},
       {"Text", ""}, {"CueText", ""}, {"Underline", false}, {"Italic", false},
       {"Bold", false}, {"TextFont", "System"}, {"AutoDeactivate", true}, {"HelpTag", ""},
-      {"Visible", true}, {"Format", ""}, {"Enabled", true}, {"BackColor", kWhite},
-      {"TextColor", kBlack}, {"UseFocusRing", true}, {"Password", false}, {"Border", true},
+      {"Visible", true}, {"Format", ""}, {"Enabled", true}, {"BackColor", fw::kWhite},
+      {"TextColor", fw::kBlack}, {"UseFocusRing", true}, {"Password", false}, {"Border", true},
       {"TabStop", true}, {"TabIndex", tabIndex}, {"TabPanelIndex", 0}, {"LockBottom", false},
       {"LockRight", false}, {"LockTop", true}, {"LockLeft", true}, {"Height", 22},
-      {"Width", 131}, {"Top", 46}, {"Left", left}, {"Index", kSingle},
+      {"Width", 131}, {"Top", 46}, {"Left", left}, {"Index", fw::kSingle},
       {"Name", name},
   });
 }
@@ -52,7 +47,7 @@ std::string PushButtonList(const char *name, const char *caption, int left, int 
       {"Caption", caption}, {"TabStop", true}, {"TabIndex", tabIndex}, {"TabPanelIndex", 0},
       {"LockBottom", false}, {"LockRight", false}, {"LockTop", true}, {"LockLeft", true},
       {"Height", 20}, {"Width", 80}, {"Top", 155}, {"Left", left},
-      {"Index", kSingle}, {"Name", name},
+      {"Index", fw::kSingle}, {"Name", name},
   });
 }
 
@@ -64,17 +59,17 @@ std::string ComboBoxList(const char *name, int left, int tabIndex) {
       {"InitialValue", "Black\rBlue\rRed\rGreen"}, {"Enabled", true}, {"TabStop", true},
       {"TabIndex", tabIndex}, {"TabPanelIndex", 0}, {"LockBottom", false}, {"LockRight", false},
       {"LockTop", true}, {"LockLeft", true}, {"Height", 20}, {"Width", 131},
-      {"Top", 108}, {"Left", left}, {"Index", kSingle}, {"Name", name},
+      {"Top", 108}, {"Left", left}, {"Index", fw::kSingle}, {"Name", name},
   });
 }
 
 const std::string &RectangleList() {
   static const std::string list = fw::EncodePropertyList({
-      {"InitialParent", ""}, {"BottomRightColor", kBlack}, {"TopLeftColor", kBlack}, {"BorderWidth", 1},
-      {"FillColor", kWhite}, {"Enabled", true}, {"AutoDeactivate", true}, {"HelpTag", ""},
+      {"InitialParent", ""}, {"BottomRightColor", fw::kBlack}, {"TopLeftColor", fw::kBlack}, {"BorderWidth", 1},
+      {"FillColor", fw::kWhite}, {"Enabled", true}, {"AutoDeactivate", true}, {"HelpTag", ""},
       {"Visible", true}, {"TabPanelIndex", 0}, {"TabIndex", 9}, {"LockBottom", false},
       {"LockRight", false}, {"LockTop", true}, {"LockLeft", true}, {"Height", 100},
-      {"Width", 100}, {"Top", 36}, {"Left", 314}, {"Index", kSingle},
+      {"Width", 100}, {"Top", 36}, {"Left", 314}, {"Index", fw::kSingle},
       {"Name", "Rectangle1"}, {"TabStop", true},
   });
   return list;
@@ -88,12 +83,10 @@ const std::string &CanvasList() {
       {"Visible", true}, {"TabStop", true}, {"TabIndex", 0}, {"TabPanelIndex", 0},
       {"LockBottom", false}, {"LockRight", false}, {"LockTop", true}, {"LockLeft", true},
       {"Height", 100}, {"Width", 100}, {"Top", 36}, {"Left", 314},
-      {"Index", kSingle}, {"Name", "LogoCanvas"},
+      {"Index", fw::kSingle}, {"Name", "LogoCanvas"},
   });
   return list;
 }
-
-template <class C> void TextUnitZero(C &c) { c.SetTextUnit(0); }
 
 } // namespace
 
@@ -103,7 +96,7 @@ const std::string &Window() {
   static const std::string list = fw::EncodePropertyList({
       {"Placement", 0}, {"Width", 434}, {"Height", 195}, {"MinWidth", 100},
       {"MinHeight", 100}, {"MaxWidth", 800}, {"MaxHeight", 600}, {"Frame", 0},
-      {"Composite", false}, {"HasBackColor", false}, {"BackColor", kWhite}, {"Title", "Pellowin"},
+      {"Composite", false}, {"HasBackColor", false}, {"BackColor", fw::kWhite}, {"Title", "Pellowin"},
       {"Visible", true}, {"FullScreen", false}, {"MenuBarVisible", true}, {"CloseButton", true},
       {"Resizeable", false}, {"LiveResize", false}, {"MaximizeButton", false}, {"MinimizeButton", false},
       {"FullScreenButton", false}, {"MacProcID", 0},
@@ -142,27 +135,27 @@ void Window1::_CreateControls0() {
   static const std::string topLabelColor = ComboBoxList("TopLabelColor", 20, 5);
   static const std::string bottomLabelColor = ComboBoxList("BottomLabelColor", 163, 6);
 
-  CreateControl<fw::Label>(*this, "Label1", TextUnitZero<fw::Label>, window1_lists::Label1());
-  CreateControl<fw::TextField>(*this, "MyTopLabel", TextUnitZero<fw::TextField>, myTopLabel,
+  CreateControl<fw::Label>(*this, "Label1", fw::TextUnitZero<fw::Label>, window1_lists::Label1());
+  CreateControl<fw::TextField>(*this, "MyTopLabel", fw::TextUnitZero<fw::TextField>, myTopLabel,
                                {{"TextChange", [this](fw::TextField &c) { MyTopLabel_TextChange(c); }}});
-  CreateControl<fw::Label>(*this, "Label2", TextUnitZero<fw::Label>, label2);
-  CreateControl<fw::TextField>(*this, "MyBottomLabel", TextUnitZero<fw::TextField>, myBottomLabel,
+  CreateControl<fw::Label>(*this, "Label2", fw::TextUnitZero<fw::Label>, label2);
+  CreateControl<fw::TextField>(*this, "MyBottomLabel", fw::TextUnitZero<fw::TextField>, myBottomLabel,
                                {{"TextChange", [this](fw::TextField &c) { MyBottomLabel_TextChange(c); }}});
-  CreateControl<fw::PushButton>(*this, "TakeTestDrive", TextUnitZero<fw::PushButton>, takeTestDrive,
+  CreateControl<fw::PushButton>(*this, "TakeTestDrive", fw::TextUnitZero<fw::PushButton>, takeTestDrive,
                                 {{"Action", [this](fw::PushButton &c) { TakeTestDrive_Action(c); }}});
-  CreateControl<fw::ComboBox>(*this, "TopLabelColor", TextUnitZero<fw::ComboBox>, topLabelColor,
+  CreateControl<fw::ComboBox>(*this, "TopLabelColor", fw::TextUnitZero<fw::ComboBox>, topLabelColor,
                               {{"Open", [this](fw::ComboBox &c) { TopLabelColor_Open(c); }},
                                {"TextChanged", [this](fw::ComboBox &c) { TopLabelColor_TextChanged(c); }}});
-  CreateControl<fw::ComboBox>(*this, "BottomLabelColor", TextUnitZero<fw::ComboBox>, bottomLabelColor,
+  CreateControl<fw::ComboBox>(*this, "BottomLabelColor", fw::TextUnitZero<fw::ComboBox>, bottomLabelColor,
                               {{"TextChanged", [this](fw::ComboBox &c) { BottomLabelColor_TextChanged(c); }},
                                {"Open", [this](fw::ComboBox &c) { BottomLabelColor_Open(c); }}});
-  CreateControl<fw::Label>(*this, "Label3", TextUnitZero<fw::Label>, label3);
-  CreateControl<fw::Label>(*this, "Label4", TextUnitZero<fw::Label>, label4);
+  CreateControl<fw::Label>(*this, "Label3", fw::TextUnitZero<fw::Label>, label3);
+  CreateControl<fw::Label>(*this, "Label4", fw::TextUnitZero<fw::Label>, label4);
   CreateControl<fw::Rectangle>(*this, "Rectangle1", nullptr, RectangleList());
   CreateControl<fw::Canvas>(*this, "LogoCanvas", nullptr, CanvasList());
-  CreateControl<fw::PushButton>(*this, "MyGetJPG", TextUnitZero<fw::PushButton>, myGetJPG,
+  CreateControl<fw::PushButton>(*this, "MyGetJPG", fw::TextUnitZero<fw::PushButton>, myGetJPG,
                                 {{"Action", [this](fw::PushButton &c) { MyGetJPG_Action(c); }}});
-  CreateControl<fw::Label>(*this, "Label5", TextUnitZero<fw::Label>, label5);
+  CreateControl<fw::Label>(*this, "Label5", fw::TextUnitZero<fw::Label>, label5);
 }
 
 fw::Label *Window1::Label1() const { return ControlAs<fw::Label>("Label1"); }

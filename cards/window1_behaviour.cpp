@@ -2,6 +2,7 @@
 
 #include "cards/printcards.h"
 
+#include "core/batchsizes.h"
 #include "core/globals.h"
 #include "core/settings.h"
 
@@ -10,19 +11,9 @@
 #include "framework/runtime.h"
 #include "framework/text.h"
 
-#include <array>
-
 // What the control panel does. The window keeps nothing of its own: every
 // edit goes straight into the shared card design, and what it shows at
 // open comes from there.
-
-namespace {
-
-// The side of the free-square picture every card prints and the preview
-// shows. The chosen file is scaled to it once, when it is loaded.
-constexpr int kFreeSquare = 100;
-
-} // namespace
 
 void Window1::MyTopLabel_TextChange(fw::TextField &) {
   MyTopLabelText = fw::NotNil(MyTopLabel(), "MyTopLabel missing")->Text();
@@ -85,26 +76,18 @@ void Window1::Event_Open() {
   Window1::Instance()->SetTop(Window1Top);
   Window1::Instance()->SetLeft(Window1Left);
 
-  // Batch sizes the menu offers, in menu order; any other size shows as the
-  // last item, "100 Sheets", while printing goes on using the size itself.
-  using Accessor = std::shared_ptr<fw::MenuItem> (Window1::*)() const;
-  const std::array<std::pair<Accessor, int32_t>, 6> sizes = {{
-      {&Window1::PrintBatchSizeSheet, 1},
-      {&Window1::PrintBatchSizeSheets, 5},
-      {&Window1::UntitledItem1, 10},
-      {&Window1::UntitledItem2, 20},
-      {&Window1::UntitledItem3, 50},
-      {&Window1::UntitledItem4, 100},
-  }};
+  // Any size the menu does not offer shows as its last item, "100 Sheets",
+  // while printing goes on using the size itself.
+  const auto &sizes = kBatchSizeItems;
   size_t chosen = sizes.size() - 1;
   for (size_t i = 0; i + 1 < sizes.size(); ++i)
-    if (PrintBatchSize == sizes[i].second) {
+    if (PrintBatchSize == sizes[i].sheets) {
       chosen = i;
       break;
     }
   for (size_t i = 0; i < sizes.size(); ++i)
-    if (i != chosen) fw::NotNil((this->*sizes[i].first)(), "batch-size item missing")->SetChecked(false);
-  fw::NotNil((this->*sizes[chosen].first)(), "batch-size item missing")->SetChecked(true);
+    if (i != chosen) fw::NotNil(BarItem(sizes[i].name), "batch-size item missing")->SetChecked(false);
+  fw::NotNil(BarItem(sizes[chosen].name), "batch-size item missing")->SetChecked(true);
 
   // "A4" is tested here, "US Letter" when printing: any third value shows
   // as US Letter and prints as A4.

@@ -1,5 +1,6 @@
 #include "app.h"
 
+#include "core/batchsizes.h"
 #include "core/globals.h"
 #include "core/settings.h"
 #include "core/startup.h"
@@ -13,7 +14,6 @@
 #include "framework/runtime.h"
 #include "framework/text.h"
 
-#include <array>
 #include <string>
 
 namespace {
@@ -24,27 +24,11 @@ std::shared_ptr<fw::MenuItem> AppMenuItem(const char *name) {
   return bar->_Lookup(name);
 }
 
-using ItemAccessor = std::shared_ptr<fw::MenuItem> (*)();
-
-// The six batch-size items, smallest first, with the size each stands for.
-struct SizeItem {
-  ItemAccessor item;
-  int32_t size;
-};
-const std::array<SizeItem, 6> kSizes = {{
-    {&PrintBatchSizeSheet::Instance, 1},
-    {&PrintBatchSizeSheets::Instance, 5},
-    {&UntitledItem1::Instance, 10},
-    {&UntitledItem2::Instance, 20},
-    {&UntitledItem3::Instance, 50},
-    {&UntitledItem4::Instance, 100},
-}};
-
 bool ChooseBatchSize(int32_t size) {
-  for (const SizeItem &other : kSizes)
-    if (other.size != size) fw::NotNil(other.item(), "batch-size item missing")->SetChecked(false);
-  for (const SizeItem &own : kSizes)
-    if (own.size == size) fw::NotNil(own.item(), "batch-size item missing")->SetChecked(true);
+  for (const BatchSizeItem &other : kBatchSizeItems)
+    if (other.sheets != size) fw::NotNil(AppMenuItem(other.name), "batch-size item missing")->SetChecked(false);
+  for (const BatchSizeItem &own : kBatchSizeItems)
+    if (own.sheets == size) fw::NotNil(AppMenuItem(own.name), "batch-size item missing")->SetChecked(true);
   PrintBatchSize = size;
   return true;
 }

@@ -18,6 +18,9 @@ extern std::string MyBottomLabelColor;
 extern bool TestDrive;
 extern std::shared_ptr<fw::Picture> FSImageSource;
 extern std::shared_ptr<fw::Picture> FSImage;
+// The side of FSImage, the free-square picture every card prints and the
+// control panel shows. A chosen file is scaled to it once, when it is loaded.
+constexpr int kFreeSquare = 100;
 extern int32_t Window1Top;
 extern int32_t Window1Left;
 

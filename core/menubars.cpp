@@ -1,9 +1,11 @@
 #include "menubars.h"
 
+#include "core/batchsizes.h"
+
 #include "framework/runtime.h"
 
-#include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -35,7 +37,7 @@ std::shared_ptr<fw::MenuItem> Make(const Entry &e) {
 
 // Builds one menu: the title appended to the bar, then each item appended
 // to the title, which is found again among the bar's menus by name.
-void BuildMenu(fw::MenuBar &bar, const Entry &title, std::initializer_list<Entry> items) {
+void BuildMenu(fw::MenuBar &bar, const Entry &title, const std::vector<Entry> &items) {
   auto t = Make(title);
   t->SetKeyboardShortcut("");
   bar.Append(t);
@@ -80,13 +82,9 @@ void MenuBar1::Untitled1() {
 }
 
 void MenuBar1::Untitled2() {
-  BuildMenu(*this, {"PrintBatchSizeMenu", I, "Print Batch Size", ""},
-            {{"PrintBatchSizeSheet", I, "1 Sheet", ""},
-             {"PrintBatchSizeSheets", I, "5 Sheets", ""},
-             {"UntitledItem1", I, "10 Sheets", ""},
-             {"UntitledItem2", I, "20 Sheets", ""},
-             {"UntitledItem3", I, "50 Sheets", ""},
-             {"UntitledItem4", I, "100 Sheets", ""}});
+  std::vector<Entry> sizes;
+  for (const BatchSizeItem &size : kBatchSizeItems) sizes.push_back({size.name, I, size.caption, ""});
+  BuildMenu(*this, {"PrintBatchSizeMenu", I, "Print Batch Size", ""}, sizes);
 }
 
 void MenuBar1::Untitled3() {

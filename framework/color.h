@@ -14,4 +14,7 @@ inline Color RuntimeRGBA(int red, int green, int blue, int alpha) {
   return {clamp(red), clamp(green), clamp(blue), clamp(alpha)};
 }
 
+constexpr Color kBlack{0, 0, 0, 0};
+constexpr Color kWhite{255, 255, 255, 0};
+
 } // namespace fw

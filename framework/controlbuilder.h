@@ -21,6 +21,10 @@ template <class C> struct EventBinding {
   std::function<void(C &)> handler;
 };
 
+// What every window sets in code on a text control before its list: text
+// sizes count in the unit the control's box is laid out in.
+template <class C> void TextUnitZero(C &c) { c.SetTextUnit(0); }
+
 template <class C>
 void CreateControl(Window &window, const std::string &name, const std::function<void(C &)> &setInCode,
                    std::string_view propertyList, const std::vector<EventBinding<C>> &bindings = {}) {

@@ -3,6 +3,7 @@
 #include "graphics.h"
 #include "lineinput_native.h"
 #include "picture_native.h"
+#include "qt_convert_native.h"
 #include "window_native.h"
 
 #include <QApplication>
@@ -16,9 +17,6 @@
 
 namespace fw {
 namespace {
-
-QString ToQt(const std::string &s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
-QColor ToQColor(Color c) { return QColor(c.red, c.green, c.blue, 255 - c.alpha); }
 
 class RectangleWidget : public QWidget {
 public:
@@ -181,9 +179,7 @@ bool Label::SetOwnProperty(const Property &p) {
   if (p.name == "Text") SetText(p.AsString());
   else if (p.name == "Multiline") l->setWordWrap(p.AsBool()), l->setAlignment(l->alignment() | Qt::AlignTop);
   else if (p.name == "TextAlign") {
-    const int a = p.AsInt();
-    Qt::Alignment h = a == 2 ? Qt::AlignHCenter : (a == 3 ? Qt::AlignRight : Qt::AlignLeft);
-    l->setAlignment(h | (l->wordWrap() ? Qt::AlignTop : Qt::AlignVCenter));
+    l->setAlignment(ToQtAlignment(p.AsInt()) | (l->wordWrap() ? Qt::AlignTop : Qt::AlignVCenter));
   } else if (p.name == "TextColor") {
     QPalette pal = l->palette();
     pal.setColor(QPalette::WindowText, ToQColor(p.AsColor()));
@@ -223,8 +219,7 @@ bool TextField::SetOwnProperty(const Property &p) {
   if (p.name == "Text") SetText(p.AsString());
   else if (p.name == "LimitText") LineInputOf(*this).SetLimit(p.AsInt());
   else if (p.name == "Alignment") {
-    const int a = p.AsInt();
-    e->setAlignment(a == 2 ? Qt::AlignHCenter : (a == 3 ? Qt::AlignRight : Qt::AlignLeft));
+    e->setAlignment(ToQtAlignment(p.AsInt()));
   } else if (p.name == "Border") e->setFrame(p.AsBool());
   else if (p.name == "ReadOnly") e->setReadOnly(p.AsBool());
   else if (p.name == "Password") e->setEchoMode(p.AsBool() ? QLineEdit::Password : QLineEdit::Normal);

@@ -161,7 +161,7 @@ protected:
 private:
   friend struct RectangleWidgetAccess;
   int borderWidth_ = 1;
-  Color fill_{255, 255, 255, 0}, topLeft_{}, bottomRight_{};
+  Color fill_ = kWhite, topLeft_ = kBlack, bottomRight_ = kBlack;
 };
 
 // A surface that shows a picture as its backdrop.

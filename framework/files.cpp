@@ -1,5 +1,6 @@
 #include "files.h"
 
+#include "qt_convert_native.h"
 #include "seams.h"
 #include "text.h"
 #include "textlines.h"
@@ -19,8 +20,6 @@
 
 namespace fw {
 namespace {
-
-QString ToQt(const std::string &s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 constexpr qsizetype kReadChunk = 64 * 1024;
 

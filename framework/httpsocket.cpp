@@ -1,5 +1,6 @@
 #include "httpsocket.h"
 
+#include "qt_convert_native.h"
 #include "window.h"
 
 #include <QCoreApplication>
@@ -60,7 +61,7 @@ void HTTPSocket::Disconnect() {
 
 void HTTPSocket::Get(const std::string &url) {
   Disconnect();
-  const QUrl parsed(QString::fromStdString(url), QUrl::StrictMode);
+  const QUrl parsed(ToQt(url), QUrl::StrictMode);
   const QString host = parsed.host(QUrl::FullyEncoded);
   if (!parsed.isValid() || parsed.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) != 0 ||
       host.isEmpty() || parsed.port() == 0) {

@@ -1,5 +1,6 @@
 #include "lineinput_native.h"
 
+#include "qt_convert_native.h"
 #include "text.h"
 
 #include <algorithm>
@@ -15,7 +16,7 @@ bool HasLineBreak(const QString &s) {
   return false;
 }
 
-QString OneLine(const QString &s) { return QString::fromStdString(StringOneLine(s.toStdString())); }
+QString OneLine(const QString &s) { return ToQt(StringOneLine(s.toStdString())); }
 
 qsizetype CodePoints(const QString &s) {
   qsizetype n = 0;

@@ -1,4 +1,5 @@
 #include "menu_native.h"
+#include "qt_convert_native.h"
 #include "runtime.h"
 
 #include <QKeySequence>
@@ -6,8 +7,6 @@
 
 namespace fw {
 namespace {
-
-QString ToQt(const std::string &s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 QKeySequence ToKeySequence(const std::string &shortcut) {
   QString s = ToQt(shortcut);

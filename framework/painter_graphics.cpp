@@ -1,6 +1,7 @@
 #include "painter_graphics_native.h"
 
 #include "picture_native.h"
+#include "qt_convert_native.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -10,8 +11,6 @@
 
 namespace fw {
 namespace {
-
-QString ToQt(const std::string &s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 // Greedy word wrap: words are never split, so a word wider than the width
 // stands alone on its line. Blanks are kept as typed, leading ones too.
@@ -106,7 +105,7 @@ QFont PainterGraphics::ResolveFont(const std::string &name, double points, bool 
   return f;
 }
 
-QColor PainterGraphics::PenColor() const { return QColor(color_.red, color_.green, color_.blue, 255 - color_.alpha); }
+QColor PainterGraphics::PenColor() const { return ToQColor(color_); }
 
 void PainterGraphics::ApplyState() {
   ApplyFont();
@@ -220,8 +219,7 @@ double PainterGraphics::Height() const { return device_->height() / scale_; }
 std::unique_ptr<Graphics> Picture::GetGraphics() {
   // A picture's units are its pixels: make its resolution 72 per inch so
   // that points and pixels coincide.
-  native_->image.setDotsPerMeterX(2835);
-  native_->image.setDotsPerMeterY(2835);
+  SetPointsArePixels(native_->image);
   return std::make_unique<PainterGraphics>(&native_->image);
 }
 

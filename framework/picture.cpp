@@ -1,5 +1,7 @@
 #include "picture_native.h"
 
+#include "qt_convert_native.h"
+
 #include <QFileInfo>
 #include <QImageReader>
 
@@ -58,8 +60,8 @@ std::shared_ptr<Picture> Picture::New(int width, int height, int depth) {
 std::shared_ptr<Picture> Picture::Open(const std::string &path, int drawnWidth, int drawnHeight) {
   // Only a regular file can be a picture: opening a pipe would wait for a
   // writer, and a device may never end.
-  if (!QFileInfo(QString::fromStdString(path)).isFile()) return nullptr;
-  QImageReader reader(QString::fromStdString(path));
+  if (!QFileInfo(ToQt(path)).isFile()) return nullptr;
+  QImageReader reader(ToQt(path));
   reader.setAutoTransform(true);
   const QSize size = reader.size();
   if (size.isValid() && !SaneSize(size.width(), size.height())) return nullptr;

@@ -1,6 +1,7 @@
 #include "printing.h"
 
 #include "painter_graphics_native.h"
+#include "qt_convert_native.h"
 
 #include <QPageSize>
 #include <QPrinter>
@@ -15,7 +16,7 @@ std::unique_ptr<Graphics> NewPrinterGraphics(std::shared_ptr<QPrinter> printer) 
 std::unique_ptr<Graphics> NewPdfPrintJob(const std::string &path, PaperSize paper) {
   auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
   printer->setOutputFormat(QPrinter::PdfFormat);
-  printer->setOutputFileName(QString::fromStdString(path));
+  printer->setOutputFileName(ToQt(path));
   printer->setPageSize(QPageSize(paper == PaperSize::Letter ? QPageSize::Letter : QPageSize::A4));
   printer->setPageOrientation(QPageLayout::Portrait);
   return NewPrinterGraphics(std::move(printer));

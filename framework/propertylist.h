@@ -25,6 +25,9 @@ enum class PropertyType { Boolean, Integer, String, Colour };
 
 using PropertyValue = std::variant<bool, int32_t, std::string, Color>;
 
+// The "Index" of a control that is no element of a control array.
+constexpr int32_t kSingle = -2147483647 - 1;
+
 struct Property {
   Property(std::string n, bool v) : name(std::move(n)), value(v) {}
   Property(std::string n, int v) : name(std::move(n)), value(int32_t(v)) {}

@@ -1,5 +1,7 @@
 #include "questiondialog_native.h"
 
+#include "qt_convert_native.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
@@ -18,8 +20,6 @@
 
 namespace fw {
 namespace {
-
-QString ToQt(const std::string &s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 QStyle::StandardPixmap PixmapFor(int icon) {
   switch (icon) {

@@ -3,6 +3,7 @@
 #include "dialogs.h"
 #include "graphics.h"
 #include "painter_graphics_native.h"
+#include "qt_convert_native.h"
 #include "questiondialog_native.h"
 
 #include <QApplication>
@@ -18,8 +19,6 @@
 
 namespace fw {
 namespace {
-
-QString ToQt(const std::string &s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 // The window a dialog stands over. A window that has just closed can still
 // be reported active, and its widget may be deleted while the dialog is up,

@@ -3,6 +3,7 @@
 #include "controls_native.h"
 #include "graphics.h"
 #include "painter_graphics_native.h"
+#include "qt_convert_native.h"
 
 #include <QFontMetricsF>
 #include <QImage>
@@ -16,8 +17,6 @@
 namespace fw {
 namespace {
 
-QString ToQt(const std::string &s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
-QColor ToQColor(Color c) { return QColor(c.red, c.green, c.blue, 255 - c.alpha); }
 QTextEdit *Edit(const Control &c) { return static_cast<QTextEdit *>(WidgetOf(c)); }
 
 // Paragraphs are separated by CR, LF or CR LF alike.
@@ -122,8 +121,7 @@ bool TextArea::SetOwnProperty(const Property &p) {
     e->setLineWrapMode(p.AsBool() ? QTextEdit::NoWrap : QTextEdit::WidgetWidth);
   } else if (n == "AcceptTabs") e->setTabChangesFocus(!p.AsBool());
   else if (n == "Alignment") {
-    const int a = p.AsInt();
-    e->setAlignment(a == 2 ? Qt::AlignHCenter : (a == 3 ? Qt::AlignRight : Qt::AlignLeft));
+    e->setAlignment(ToQtAlignment(p.AsInt()));
   } else if (n == "TextColor" || n == "BackColor") {
     QPalette pal = e->palette();
     pal.setColor(n == "TextColor" ? QPalette::Text : QPalette::Base, ToQColor(p.AsColor()));
@@ -142,8 +140,7 @@ bool TextArea::SetOwnProperty(const Property &p) {
 StyledTextPrinter::StyledTextPrinter(Graphics &g, const std::string &text, double width) : g_(g) {
   // Lay out in points: on a 72-per-inch surface a point is a pixel.
   QImage device(1, 1, QImage::Format_ARGB32_Premultiplied);
-  device.setDotsPerMeterX(2835);
-  device.setDotsPerMeterY(2835);
+  SetPointsArePixels(device);
   const QFont font(PainterGraphics::ResolveFont(g.TextFont(), g.TextSize(), g.Bold()), &device);
   const QFontMetricsF fm(font, &device);
   lineHeight_ = fm.lineSpacing();

@@ -3,6 +3,7 @@
 
 #include "controls.h"
 #include "controls_native.h"
+#include "qt_convert_native.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -28,8 +29,6 @@ std::vector<std::shared_ptr<Window>> &Registry() {
 
 int g_busy = 0;
 std::vector<std::weak_ptr<Window>> g_pendingCloses;
-
-QString ToQt(const std::string &s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 void Unregister(Window *w) {
   auto &live = Registry();

@@ -41,11 +41,11 @@ void AboutBox::_CreateControls0() {
   static const std::string text3 = Label({"StaticText3", 72, 60, 56, 20, 4, "Version:", 0, false, "Arial", true});
   static const std::string text4 = Label({"StaticText4", 131, 60, 61, 20, 5, "1.1.0 Intel", 2, false, "Arial", true});
 
-  CreateControl<fw::PushButton>(*this, "PushButton1", TextUnitZero<fw::PushButton>, button1,
+  CreateControl<fw::PushButton>(*this, "PushButton1", fw::TextUnitZero<fw::PushButton>, button1,
                                 {{"Action", [this](fw::PushButton &c) { PushButton1_Action(c); }}});
-  CreateControl<fw::PushButton>(*this, "PushButton2", TextUnitZero<fw::PushButton>, button2,
+  CreateControl<fw::PushButton>(*this, "PushButton2", fw::TextUnitZero<fw::PushButton>, button2,
                                 {{"Action", [this](fw::PushButton &c) { PushButton2_Action(c); }}});
-  CreateControl<fw::Label>(*this, "StaticText2", TextUnitZero<fw::Label>, text2);
+  CreateControl<fw::Label>(*this, "StaticText2", fw::TextUnitZero<fw::Label>, text2);
   CreateControl<fw::Label>(*this, "StaticText1", SizedText<fw::Label>(30), text1);
   CreateControl<fw::Label>(*this, "StaticText3", SizedText<fw::Label>(12), text3);
   CreateControl<fw::Label>(*this, "StaticText4", SizedText<fw::Label>(12), text4,

@@ -16,12 +16,12 @@ namespace {
 
 const std::string &TextAreaList() {
   static const std::string list = fw::EncodePropertyList({
-      {"Name", "TextArea1"}, {"Index", kSingle}, {"Left", 20}, {"Top", 19},
+      {"Name", "TextArea1"}, {"Index", fw::kSingle}, {"Left", 20}, {"Top", 19},
       {"Width", 310}, {"Height", 259}, {"LockLeft", false}, {"LockTop", false},
       {"LockRight", false}, {"LockBottom", false}, {"TabPanelIndex", 0}, {"TabIndex", 0},
       {"TabStop", true}, {"Border", true}, {"Multiline", true}, {"ScrollbarHorizontal", false},
-      {"ScrollbarVertical", true}, {"Styled", true}, {"UseFocusRing", true}, {"TextColor", kBlack},
-      {"BackColor", kWhite}, {"Enabled", true}, {"Format", ""}, {"Visible", true},
+      {"ScrollbarVertical", true}, {"Styled", true}, {"UseFocusRing", true}, {"TextColor", fw::kBlack},
+      {"BackColor", fw::kWhite}, {"Enabled", true}, {"Format", ""}, {"Visible", true},
       {"HelpTag", ""}, {"AutoDeactivate", true}, {"HideSelection", true}, {"TextFont", "System"},
       {"Bold", false}, {"Italic", false}, {"Underline", false}, {"Text", Help::HelpText()},
       {"Mask", ""}, {"ReadOnly", true}, {"LimitText", 0}, {"AcceptTabs", false},
@@ -77,10 +77,10 @@ void Help::_CreateControls0() {
       *this, "TextArea1",
       [](fw::TextArea &c) {
         c.SetLineSpacing(1.0);
-        c.SetTextUnit(0);
+        fw::TextUnitZero(c);
       },
       TextAreaList(), {{"Open", [this](fw::TextArea &c) { TextArea1_Open(c); }}});
-  CreateControl<fw::PushButton>(*this, "PushButton1", TextUnitZero<fw::PushButton>, button1,
+  CreateControl<fw::PushButton>(*this, "PushButton1", fw::TextUnitZero<fw::PushButton>, button1,
                                 {{"Action", [this](fw::PushButton &c) { PushButton1_Action(c); }}});
 }
 

@@ -19,7 +19,6 @@ constexpr int kPageHeight = 720;
 constexpr int kTextWidth = kPageWidth - 48;
 constexpr int kBlockHeight = kPageHeight - 48;
 constexpr int kBlockLeft = 36, kBlockTop = 36;
-constexpr fw::Color kBlack{0, 0, 0, 0};
 
 void DrawFooter(fw::Graphics &g, int32_t page, const std::string &stamp) {
   g.SetTextFont("Arial");
@@ -41,7 +40,7 @@ void PrintHelpText() {
   if (g) {
     g->SetTextFont("Courier");
     g->SetTextSize(10);
-    g->SetForeColor(kBlack);
+    g->SetForeColor(fw::kBlack);
     g->SetBold(true);
     auto help = fw::NotNil(Help::Instance(), "no help window");
     printer = fw::NotNil(help->TextArea1(), "no help text")->styledTextPrinter(*g, kTextWidth);

@@ -27,10 +27,10 @@ void selfTest::_CreateControls0() {
   static const std::string button1 =
       PushButton({"PushButton1", 28, 61, 157, 21, 2, "Check for Updates", true, false, true, false});
 
-  CreateControl<fw::Label>(*this, "StaticText1", TextUnitZero<fw::Label>, text1);
-  CreateControl<fw::Label>(*this, "StaticText2", TextUnitZero<fw::Label>, text2,
+  CreateControl<fw::Label>(*this, "StaticText1", fw::TextUnitZero<fw::Label>, text1);
+  CreateControl<fw::Label>(*this, "StaticText2", fw::TextUnitZero<fw::Label>, text2,
                            {{"Open", [this](fw::Label &c) { StaticText2_Open(c); }}});
-  CreateControl<fw::PushButton>(*this, "PushButton1", TextUnitZero<fw::PushButton>, button1,
+  CreateControl<fw::PushButton>(*this, "PushButton1", fw::TextUnitZero<fw::PushButton>, button1,
                                 {{"Action", [this](fw::PushButton &c) { PushButton1_Action(c); }}});
 }
 

@@ -24,10 +24,10 @@ const std::string &StatusLineList() {
       {"InitialParent", ""}, {"DataField", ""}, {"DataSource", ""}, {"Underline", false},
       {"Italic", false}, {"Bold", false}, {"TextFont", "Arial"}, {"AutoDeactivate", true},
       {"HelpTag", ""}, {"Transparent", false}, {"Selectable", false}, {"Visible", true},
-      {"Enabled", true}, {"Multiline", false}, {"TextColor", kBlack}, {"TextAlign", 0},
+      {"Enabled", true}, {"Multiline", false}, {"TextColor", fw::kBlack}, {"TextAlign", 0},
       {"Text", "Checking for update..."}, {"TabIndex", 0}, {"TabPanelIndex", 0}, {"LockBottom", false},
       {"LockRight", false}, {"LockTop", false}, {"LockLeft", false}, {"Height", 20},
-      {"Width", 266}, {"Top", 19}, {"Left", 20}, {"Index", kSingle},
+      {"Width", 266}, {"Top", 19}, {"Left", 20}, {"Index", fw::kSingle},
       {"Name", "StaticText1"}, {"TabStop", true},
   });
   return list;
@@ -39,7 +39,7 @@ const std::string &BusyBarList() {
       {"AutoDeactivate", true}, {"HelpTag", ""}, {"Visible", true}, {"TabPanelIndex", 0},
       {"LockBottom", false}, {"LockRight", false}, {"LockTop", false}, {"LockLeft", false},
       {"Height", 12}, {"Width", 260}, {"Top", 46}, {"Left", 20},
-      {"Index", kSingle}, {"Name", "ProgressBar1"}, {"TabIndex", 1}, {"TabStop", true},
+      {"Index", fw::kSingle}, {"Name", "ProgressBar1"}, {"TabIndex", 1}, {"TabStop", true},
   });
   return list;
 }
@@ -59,7 +59,7 @@ const std::string &CancelButtonList() {
       {"Caption", "Cancel"}, {"TabStop", true}, {"TabIndex", 3}, {"TabPanelIndex", 0},
       {"LockBottom", false}, {"LockRight", false}, {"LockTop", false}, {"LockLeft", false},
       {"Height", 20}, {"Width", 72}, {"Top", 80}, {"Left", 208},
-      {"Index", kSingle}, {"Name", "PushButton1"},
+      {"Index", fw::kSingle}, {"Name", "PushButton1"},
   });
   return list;
 }
@@ -98,7 +98,7 @@ void updateWindow::_CreateControls0() {
           hp_PageReceived(c, c.EventURL(), c.EventReply().status, c.EventReply().headers, c.EventReply().content);
         }},
        {"Error", [this](fw::HTTPSocket &c) { hp_Error(c, c.EventErrorCode()); }}});
-  CreateControl<fw::PushButton>(*this, "PushButton1", TextUnitZero<fw::PushButton>, CancelButtonList(),
+  CreateControl<fw::PushButton>(*this, "PushButton1", fw::TextUnitZero<fw::PushButton>, CancelButtonList(),
                                 {{"Action", [this](fw::PushButton &c) { PushButton1_Action(c); }}});
 }
 

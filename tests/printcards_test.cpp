@@ -33,7 +33,7 @@ protected:
     MyBottomLabelText = "Fun BINGO 2";
     MyTopLabelColor = "Black";
     MyBottomLabelColor = "Black";
-    FSImage = fw::Picture::New(100, 100, 32);
+    FSImage = fw::Picture::New(kFreeSquare, kFreeSquare, 32);
     desktop.printSurface = [this] { return std::make_unique<RecordingGraphics>(log); };
   }
   void TearDown() override { ResetSharedValues(); }

@@ -4,6 +4,7 @@
 
 #include "core/app.h"
 
+#include "framework/qt_convert_native.h"
 #include "fuzz/fuzz_input.h"
 
 #include <QComboBox>
@@ -155,8 +156,7 @@ TEST_F(Settings, DamagedFilesLoadQuietly) {
   // Garbage after a directive's blank is taken as the value: whatever it
   // is, what comes out is text.
   LoadFrom("#TopLabelColor " + Garbage(4096, 2));
-  EXPECT_EQ(QString::fromUtf8(MyTopLabelColor.data(), qsizetype(MyTopLabelColor.size())).toStdString(),
-            MyTopLabelColor);
+  EXPECT_EQ(fw::ToQt(MyTopLabelColor).toStdString(), MyTopLabelColor);
 
   // A file of directives far longer than any settings file is read up to a
   // bound, not to its end.

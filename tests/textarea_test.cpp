@@ -5,6 +5,7 @@
 #include "framework/controls_native.h"
 #include "framework/painter_graphics_native.h"
 #include "framework/propertylist.h"
+#include "framework/qt_convert_native.h"
 #include "framework/textarea.h"
 #include "framework/window.h"
 
@@ -81,8 +82,7 @@ TEST_F(PrinterFixture, LinesFitTheWidthAndKeepEveryWordInOrder) {
   while (!printer.Eof()) printer.DrawBlock(36, 36, 672);
 
   QImage device(1, 1, QImage::Format_ARGB32_Premultiplied);
-  device.setDotsPerMeterX(2835);
-  device.setDotsPerMeterY(2835);
+  fw::SetPointsArePixels(device);
   const QFontMetricsF fm(QFont(fw::PainterGraphics::ResolveFont("Courier", 10, true), &device), &device);
   QStringList drawn;
   ASSERT_GT(log->size(), 1u);
