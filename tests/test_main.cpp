@@ -18,7 +18,8 @@ extern "C" const char *__lsan_default_options() { return PELLOWIN_LSAN_OPTIONS; 
 
 int main(int argc, char **argv) {
   ::testing::InitGoogleTest(&argc, argv);
-  // ctest asks for the list of cases before every run; that needs no Qt.
+  // ctest asks a newly built program for the list of its cases; listing
+  // them needs no Qt.
   if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication app(argc, argv);
