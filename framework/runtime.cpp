@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QIcon>
 
 #include <cstdlib>
 
@@ -38,6 +39,10 @@ void RuntimeInit() {
     g_ownedApp = std::make_unique<QApplication>(g_argc, g_argv);
   }
   QCoreApplication::setApplicationName(QStringLiteral("Pellowin"));
+  // Every window takes the program's icon, so window lists and task bars
+  // show Pellowin's rather than a generic one. It is a PNG drawn from
+  // data/pellowin.svg at build time: Qt reads PNG without a plug-in.
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/pellowin/pellowin.png")));
   // Closing the last window must not end the loop behind the program's back:
   // the main window's Close event decides when the application quits.
   QApplication::setQuitOnLastWindowClosed(false);

@@ -10,6 +10,8 @@
 #include "framework/window.h"
 #include "framework/window_native.h"
 
+#include <QIcon>
+#include <QImage>
 #include <QTest>
 #include <QTimer>
 
@@ -120,4 +122,21 @@ TEST_F(Startup, ArgumentsAreNotRead) {
   char *argv[] = {a0, a1, a2, a3, nullptr};
   const int status = Run([] { Window1::Instance()->Close(); }, 4, argv);
   EXPECT_EQ(status, 0);
+}
+
+TEST_F(Startup, TheWindowsShowTheIconDrawnFromTheProjectsSvg) {
+  QImage shown;
+  const int status = Run([&] {
+    const QIcon icon = Window1::Instance()->native().widget->windowIcon();
+    shown = icon.pixmap(QSize(48, 48)).toImage();
+    Window1::Instance()->Close();
+  });
+  EXPECT_EQ(status, 0);
+  // The PNG the build drew from data/pellowin.svg, which is installed too.
+  const QImage drawn(QStringLiteral(PELLOWIN_ICON_PNG));
+  ASSERT_EQ(drawn.size(), QSize(48, 48));
+  EXPECT_EQ(drawn.pixelColor(14, 8), QColor(0x1d, 0x3f, 0x8f)) << "the card's blue heading band";
+  ASSERT_EQ(shown.size(), QSize(48, 48));
+  EXPECT_EQ(shown.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+            drawn.convertToFormat(QImage::Format_ARGB32_Premultiplied));
 }

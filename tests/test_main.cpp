@@ -6,13 +6,26 @@
 
 #include <cstdlib>
 
+// In the sanitizer build the options the suite runs under are the
+// program's defaults, so they hold however it starts: one case from ctest,
+// the list of cases ctest asks for, or a shuffled run replayed by hand.
+// Options in the environment still take precedence.
+#ifdef PELLOWIN_ASAN_OPTIONS
+extern "C" const char *__asan_default_options() { return PELLOWIN_ASAN_OPTIONS; }
+extern "C" const char *__ubsan_default_options() { return PELLOWIN_UBSAN_OPTIONS; }
+extern "C" const char *__lsan_default_options() { return PELLOWIN_LSAN_OPTIONS; }
+#endif
+
 int main(int argc, char **argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  // ctest asks a newly built program for the list of its cases; listing
+  // them needs no Qt.
+  if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   // Without a runtime folder Qt makes /tmp/runtime-$USER, one folder for every
   // process of the user; the tests keep theirs in their own build tree.
   if (!std::getenv("XDG_RUNTIME_DIR")) setenv("XDG_RUNTIME_DIR", PELLOWIN_TEST_RUNTIME_DIR, 1);
   QApplication app(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
-  ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }
