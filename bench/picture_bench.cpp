@@ -88,9 +88,7 @@ bool ResetPeak() {
   return after.peak >= 0 && after.peak - after.now < 1024;
 }
 
-long FileBytes(const std::string &path) {
-  return long(std::ifstream(path, std::ios::binary | std::ios::ate).tellg());
-}
+long FileBytes(const std::string &path) { return long(std::ifstream(path, std::ios::binary | std::ios::ate).tellg()); }
 
 class ChoosesOneFile : public fw::Desktop {
 public:

@@ -17,8 +17,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QLinearGradient>
 #include <QFont>
+#include <QLinearGradient>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
@@ -208,10 +208,8 @@ int Child(const std::string &mode, int sheets, const std::string &path) {
   QElapsedTimer t;
   t.start();
   const double cpu0 = CpuMs();
-  if (mode != "bare")
-    PrintCardsUSLetter();
-  else
-    DrawPlain(ops, path, FSImage->native().image);
+  if (mode != "bare") PrintCardsUSLetter();
+  else DrawPlain(ops, path, FSImage->native().image);
   const double cpu = CpuMs() - cpu0;
   const double ms = double(t.nsecsElapsed()) / 1e6;
   rusage usage{};
@@ -259,8 +257,8 @@ int main(int argc, char **argv) {
   std::printf("US Letter batches to PDF with a 100 x 100 picture; %d runs of each, each in its own process,\n"
               "program and bare QPainter loop alternating; medians. Times in ms, sizes in bytes, peak RSS in KB.\n\n",
               reps);
-  std::printf("%6s | %9s %9s %6s | %9s %9s %6s | %9s %9s | %9s %9s\n", "sheets", "wall", "bare", "ratio", "cpu",
-              "bare", "ratio", "file", "bare", "peak RSS", "bare");
+  std::printf("%6s | %9s %9s %6s | %9s %9s %6s | %9s %9s | %9s %9s\n", "sheets", "wall", "bare", "ratio", "cpu", "bare",
+              "ratio", "file", "bare", "peak RSS", "bare");
   std::map<int, Sample> program;
   for (int sheets : {1, 10, 100}) {
     std::vector<double> pms, qms, pcpu, qcpu;

@@ -11,6 +11,9 @@ using fw::Property;
 
 namespace {
 
+// The lists stand as tables, a few entries a row in the order they are
+// stored, which clang-format would put one a line.
+// clang-format off
 std::string LabelList(const char *name, const char *text, int left, int top, int width, int tabIndex) {
   return fw::EncodePropertyList({
       {"InitialParent", ""}, {"DataField", ""}, {"DataSource", ""}, {"Underline", false},
@@ -103,6 +106,7 @@ const std::string &Window() {
   });
   return list;
 }
+// clang-format on
 
 const std::string &Label1() {
   static const std::string list = LabelList("Label1", "Top Label", 27, 20, 124, 0);

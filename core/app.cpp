@@ -110,10 +110,8 @@ bool App::_UntitledItem3_Action() { return ChooseBatchSize(50); }
 bool App::_UntitledItem4_Action() { return ChooseBatchSize(100); }
 
 bool App::_FilePrintBatch_Action() {
-  if (fw::StringEquals(MyPrintFormat, "US Letter"))
-    PrintCardsUSLetter();
-  else
-    PrintCardsA4();
+  if (fw::StringEquals(MyPrintFormat, "US Letter")) PrintCardsUSLetter();
+  else PrintCardsA4();
   return true;
 }
 

@@ -32,7 +32,7 @@ std::shared_ptr<Window> WindowShowing(const MenuItem &item) {
 // platform's own do.
 bool PlatformEditCommand(const std::string &name) {
   static const std::pair<const char *, const char *> kEdit[] = {
-      {"EditUndo", "undo"}, {"EditCut", "cut"}, {"EditCopy", "copy"},
+      {"EditUndo", "undo"},   {"EditCut", "cut"},   {"EditCopy", "copy"},
       {"EditPaste", "paste"}, {"EditClear", "del"}, {"EditSelectAll", "selectAll"},
   };
   for (const auto &[item, slot] : kEdit) {

@@ -81,9 +81,7 @@ void Control::Attach(Window &owner, const std::string &name) {
   }
 }
 
-void Control::AddEventHandler(const std::string &event, EventHandler handler) {
-  handlers_[event] = std::move(handler);
-}
+void Control::AddEventHandler(const std::string &event, EventHandler handler) { handlers_[event] = std::move(handler); }
 
 void Control::RaiseEvent(const std::string &event) {
   auto it = handlers_.find(event);
@@ -137,19 +135,23 @@ void Control::SetProperty(const Property &p) {
   const std::string &n = p.name;
   if (n == "Left") left_ = p.AsInt();
   else if (n == "Top") top_ = p.AsInt();
-  else if (n == "Width") { if (w) w->resize(p.AsInt(), w->height()); }
-  else if (n == "Height") { if (w) w->resize(w->width(), p.AsInt()); }
-  else if (n == "Visible") visible_ = p.AsBool();
-  else if (n == "Enabled") { if (w) w->setEnabled(p.AsBool()); }
-  else if (n == "TabIndex") tabIndex_ = p.AsInt();
+  else if (n == "Width") {
+    if (w) w->resize(p.AsInt(), w->height());
+  } else if (n == "Height") {
+    if (w) w->resize(w->width(), p.AsInt());
+  } else if (n == "Visible") visible_ = p.AsBool();
+  else if (n == "Enabled") {
+    if (w) w->setEnabled(p.AsBool());
+  } else if (n == "TabIndex") tabIndex_ = p.AsInt();
   else if (n == "TabStop") tabStop_ = p.AsBool();
   else if (n == "InitialParent") initialParent_ = p.AsString();
   else if (n == "TextFont") textFont_ = p.AsString(), ApplyFont();
   else if (n == "Bold") bold_ = p.AsBool(), ApplyFont();
   else if (n == "Italic") italic_ = p.AsBool(), ApplyFont();
   else if (n == "Underline") underline_ = p.AsBool(), ApplyFont();
-  else if (n == "HelpTag") { if (w) w->setToolTip(ToQt(p.AsString())); }
-  else if (n == "AcceptFocus") native_->focusable = p.AsBool();
+  else if (n == "HelpTag") {
+    if (w) w->setToolTip(ToQt(p.AsString()));
+  } else if (n == "AcceptFocus") native_->focusable = p.AsBool();
   // The rest (Index, TabPanelIndex, the Lock anchors of a window that never
   // resizes, data binding, AutoDeactivate) has nothing to do here.
   if (w && (n == "Left" || n == "Top")) w->move(left_, top_);
@@ -270,8 +272,8 @@ bool ComboBox::SetOwnProperty(const Property &p) {
     // The choices are one text, one choice per carriage-return line.
     for (const QString &item : ToQt(p.AsString()).split(QLatin1Char('\r'), Qt::SkipEmptyParts)) c->addItem(item);
   } else if (p.name == "ListIndex") SetListIndex(p.AsInt());
-  else if (p.name == "AutoComplete") { /* typing never completes from the list */ }
-  else return false;
+  else if (p.name == "AutoComplete") { /* typing never completes from the list */ } else
+    return false;
   return true;
 }
 

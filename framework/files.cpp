@@ -105,8 +105,7 @@ struct TextInputStream::Native {
   }
 
   void SkipByteOrderMark() {
-    while (Available() < 3 && More()) {
-    }
+    while (Available() < 3 && More()) {}
     pos = qsizetype(ByteOrderMarkLength(std::string_view(buffer.constData(), size_t(buffer.size()))));
   }
 };

@@ -28,14 +28,13 @@ public:
 
   // Draws text with its baseline at y. A wrap width above 0 breaks lines
   // between words (never inside one) to fit that width.
-  virtual void DrawString(const std::string &text, double x, double y, double wrapWidth = 0,
-                          bool condense = false) = 0;
+  virtual void DrawString(const std::string &text, double x, double y, double wrapWidth = 0, bool condense = false) = 0;
   // Outlines a rectangle in the fore colour.
   virtual void DrawRect(double x, double y, double width, double height) = 0;
   // Draws the source rectangle of a picture scaled into the destination
   // rectangle; a null picture draws nothing.
-  virtual void DrawPicture(const Picture *picture, double x, double y, double width, double height,
-                           double sourceX, double sourceY, double sourceWidth, double sourceHeight) = 0;
+  virtual void DrawPicture(const Picture *picture, double x, double y, double width, double height, double sourceX,
+                           double sourceY, double sourceWidth, double sourceHeight) = 0;
   // Ends the page and starts the next one of the same job.
   virtual void NextPage() = 0;
 

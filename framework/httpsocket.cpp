@@ -63,8 +63,8 @@ void HTTPSocket::Get(const std::string &url) {
   Disconnect();
   const QUrl parsed(ToQt(url), QUrl::StrictMode);
   const QString host = parsed.host(QUrl::FullyEncoded);
-  if (!parsed.isValid() || parsed.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) != 0 ||
-      host.isEmpty() || parsed.port() == 0) {
+  if (!parsed.isValid() || parsed.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) != 0 || host.isEmpty() ||
+      parsed.port() == 0) {
     Deliver("Error", url, {}, kErrorBadAddress);
     return;
   }

@@ -10,8 +10,7 @@ namespace {
 
 bool HasLineBreak(const QString &s) {
   for (QChar c : s)
-    if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QChar::LineSeparator ||
-        c == QChar::ParagraphSeparator)
+    if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
       return true;
   return false;
 }

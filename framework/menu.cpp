@@ -54,9 +54,7 @@ QMenu *MenuItem::Native::Menu() {
   return menu;
 }
 
-void MenuItem::Native::AddChild(MenuItem &child) {
-  Menu()->addAction(child.native().Action());
-}
+void MenuItem::Native::AddChild(MenuItem &child) { Menu()->addAction(child.native().Action()); }
 
 void MenuItem::Native::Sync() {
   if (!action) return;

@@ -175,10 +175,8 @@ void PainterGraphics::DrawRect(double x, double y, double width, double height) 
   // runs half a point in from each edge.
   const double t = scale_;
   const QRectF r = Device(x, y, width, height);
-  if (r.width() <= 2 * t || r.height() <= 2 * t)
-    painter_.fillRect(r, PenColor());
-  else
-    painter_.drawRect(r.adjusted(t / 2, t / 2, -t / 2, -t / 2));
+  if (r.width() <= 2 * t || r.height() <= 2 * t) painter_.fillRect(r, PenColor());
+  else painter_.drawRect(r.adjusted(t / 2, t / 2, -t / 2, -t / 2));
 }
 
 void PainterGraphics::DrawPicture(const Picture *picture, double x, double y, double width, double height,
@@ -201,8 +199,8 @@ bool PainterGraphics::DrawShrunk(const QImage &image, const QRectF &target, cons
   const QRect whole = image.rect(), part = source.toAlignedRect();
   if (shrunk.width() <= 0 || shrunk.height() <= 0 || !whole.contains(part)) return false;
   if (source.width() <= 2 * target.width() && source.height() <= 2 * target.height()) return false;
-  const QImage small = (part == whole ? image : image.copy(part))
-                           .scaled(shrunk, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  const QImage small =
+      (part == whole ? image : image.copy(part)).scaled(shrunk, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   painter_.drawImage(target, small);
   return true;
 }

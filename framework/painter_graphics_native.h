@@ -23,8 +23,7 @@ public:
   // next one (a printer's newPage). `owner` keeps the device alive.
   // Painting begins with the first drawing: a print job on which nothing
   // is ever drawn sends no page to the printer.
-  PainterGraphics(QPaintDevice *device, std::function<bool()> nextPage = {},
-                  std::shared_ptr<void> owner = nullptr);
+  PainterGraphics(QPaintDevice *device, std::function<bool()> nextPage = {}, std::shared_ptr<void> owner = nullptr);
   ~PainterGraphics() override;
 
   void SetTextFont(const std::string &font) override;

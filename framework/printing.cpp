@@ -10,7 +10,8 @@ namespace fw {
 
 std::unique_ptr<Graphics> NewPrinterGraphics(std::shared_ptr<QPrinter> printer) {
   QPrinter *device = printer.get();
-  return std::make_unique<PainterGraphics>(device, [device] { return device->newPage(); }, std::move(printer));
+  return std::make_unique<PainterGraphics>(
+      device, [device] { return device->newPage(); }, std::move(printer));
 }
 
 std::unique_ptr<Graphics> NewPdfPrintJob(const std::string &path, PaperSize paper) {

@@ -19,6 +19,9 @@ constexpr auto S = PropertyType::String;
 constexpr auto C = PropertyType::Colour;
 
 // Every property a list of this program may carry.
+// The lists stand as tables, a few entries a row in the order they are
+// stored, which clang-format would put one a line.
+// clang-format off
 constexpr std::array kKnown = std::to_array<Known>({
     {"AcceptFocus", B}, {"AcceptTabs", B}, {"Address", S}, {"Alignment", I},
     {"AutoComplete", B}, {"AutoDeactivate", B}, {"AutomaticallyCheckSpelling", B},
@@ -43,6 +46,7 @@ constexpr std::array kKnown = std::to_array<Known>({
     {"Value", I}, {"Visible", B}, {"Width", I}, {"httpProxyAddress", S},
     {"httpProxyPort", I}, {"yield", B},
 });
+// clang-format on
 
 PropertyType TypeOfValue(const PropertyValue &v) {
   switch (v.index()) {

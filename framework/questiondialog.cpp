@@ -58,9 +58,7 @@ public:
     updateGeometry();
   }
   // A few lines and the scroll bar always have room.
-  int SmallestHeight() const {
-    return std::min(needed_, 3 * fontMetrics().lineSpacing() + Margins());
-  }
+  int SmallestHeight() const { return std::min(needed_, 3 * fontMetrics().lineSpacing() + Margins()); }
 
   QSize sizeHint() const override { return {width(), preferred_}; }
   QSize minimumSizeHint() const override { return {width(), SmallestHeight()}; }

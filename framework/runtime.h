@@ -14,24 +14,21 @@ namespace fw {
 // unhandled-exception report shows.
 class RuntimeException : public std::runtime_error {
 public:
-  explicit RuntimeException(const std::string &message = {})
-      : std::runtime_error(message) {}
+  explicit RuntimeException(const std::string &message = {}) : std::runtime_error(message) {}
   virtual std::string Name() const { return "RuntimeException"; }
 };
 
 // Raised when code reaches an object that is not there.
 class NilObjectException : public RuntimeException {
 public:
-  explicit NilObjectException(const std::string &what = "missing object")
-      : RuntimeException(what) {}
+  explicit NilObjectException(const std::string &what = "missing object") : RuntimeException(what) {}
   std::string Name() const override { return "NilObjectException"; }
 };
 
 // Raised when an object is not of the class the caller expects.
 class IllegalCastException : public RuntimeException {
 public:
-  explicit IllegalCastException(const std::string &what = "wrong class")
-      : RuntimeException(what) {}
+  explicit IllegalCastException(const std::string &what = "wrong class") : RuntimeException(what) {}
   std::string Name() const override { return "IllegalCastException"; }
 };
 

@@ -4,8 +4,8 @@
 #include <QStringDecoder>
 
 #include <algorithm>
-#include <charconv>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -87,9 +87,7 @@ std::string StringMid(const std::string &s, int start, int count) {
   return Utf8(c.substr(size_t(start - 1), size_t(count)));
 }
 
-std::string StringMid(const std::string &s, int start) {
-  return StringMid(s, start, std::numeric_limits<int>::max());
-}
+std::string StringMid(const std::string &s, int start) { return StringMid(s, start, std::numeric_limits<int>::max()); }
 
 int StringInStr(int start, const std::string &s, const std::string &find) {
   const std::u32string c = Chars(s), f = Chars(find);

@@ -126,8 +126,8 @@ bool TextArea::SetOwnProperty(const Property &p) {
     QPalette pal = e->palette();
     pal.setColor(n == "TextColor" ? QPalette::Text : QPalette::Base, ToQColor(p.AsColor()));
     e->setPalette(pal);
-  } else if (n == "Multiline" || n == "Styled" || n == "UseFocusRing" || n == "HideSelection" ||
-             n == "LimitText" || n == "Format" || n == "Mask" || n == "AutomaticallyCheckSpelling") {
+  } else if (n == "Multiline" || n == "Styled" || n == "UseFocusRing" || n == "HideSelection" || n == "LimitText" ||
+             n == "Format" || n == "Mask" || n == "AutomaticallyCheckSpelling") {
     // The text is always plain and multi-line here. No length limit is
     // kept: the program's one text area is read-only. The rest has
     // nothing to select on this platform.

@@ -1,5 +1,5 @@
-#include "window_native.h"
 #include "menu_native.h"
+#include "window_native.h"
 
 #include "controls.h"
 #include "controls_native.h"
@@ -185,9 +185,7 @@ void Window::ShowModal() {
   if (open_) loop.exec();
 }
 
-void Window::Close() {
-  HandleCloseRequest();
-}
+void Window::Close() { HandleCloseRequest(); }
 
 void Window::HandleCloseRequest() {
   if (!open_ || closing_) return;
@@ -284,8 +282,10 @@ std::vector<Control *> Window::Controls() const {
 void Window::SetProperty(const Property &p) {
   auto *w = native_->widget.data();
   const std::string &n = p.name;
-  if (n == "Width") native_->client->resize(p.AsInt(), native_->client->height()), native_->client->setFixedWidth(p.AsInt());
-  else if (n == "Height") native_->client->resize(native_->client->width(), p.AsInt()), native_->client->setFixedHeight(p.AsInt());
+  if (n == "Width")
+    native_->client->resize(p.AsInt(), native_->client->height()), native_->client->setFixedWidth(p.AsInt());
+  else if (n == "Height")
+    native_->client->resize(native_->client->width(), p.AsInt()), native_->client->setFixedHeight(p.AsInt());
   else if (n == "MinWidth") native_->minWidth = p.AsInt();
   else if (n == "MinHeight") native_->minHeight = p.AsInt();
   else if (n == "MaxWidth") native_->maxWidth = p.AsInt();

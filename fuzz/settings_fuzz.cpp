@@ -51,8 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     FUZZ_CHECK(PrintBatchSize == 0 && Window1Top == 0 && Window1Left == 0 && MyTopLabelText.empty() &&
                MyBottomLabelText.empty() && MyTopLabelColor.empty() && MyBottomLabelColor.empty() &&
                MyPrintFormat.empty());
-  for (const std::string *value : {&MyTopLabelText, &MyBottomLabelText, &MyTopLabelColor, &MyBottomLabelColor,
-                                   &MyPrintFormat})
+  for (const std::string *value :
+       {&MyTopLabelText, &MyBottomLabelText, &MyTopLabelColor, &MyBottomLabelColor, &MyPrintFormat})
     FUZZ_CHECK(!HasLineEnd(*value));
   CheckLabelsRoundTrip(MyTopLabelText, MyBottomLabelText);
 
@@ -69,8 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   // than the run itself.
   ReleaseDirectives();
   ResetSharedValues();
-  for (std::string *value : {&MyTopLabelText, &MyBottomLabelText, &MyTopLabelColor, &MyBottomLabelColor,
-                             &MyPrintFormat})
+  for (std::string *value :
+       {&MyTopLabelText, &MyBottomLabelText, &MyTopLabelColor, &MyBottomLabelColor, &MyPrintFormat})
     std::string().swap(*value);
   return 0;
 }

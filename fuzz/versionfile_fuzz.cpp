@@ -35,9 +35,7 @@ std::string Element(const std::string &source, const std::string &tag) {
   return source.substr(start, e - start);
 }
 
-std::string AsValidUtf8(const std::string &s) {
-  return QString::fromUtf8(s.data(), qsizetype(s.size())).toStdString();
-}
+std::string AsValidUtf8(const std::string &s) { return QString::fromUtf8(s.data(), qsizetype(s.size())).toStdString(); }
 
 std::string Text(int32_t n) { return fw::StringStrInt32(n); }
 

@@ -14,6 +14,9 @@ using namespace helplists;
 
 namespace {
 
+// The lists stand as tables, a few entries a row in the order they are
+// stored, which clang-format would put one a line.
+// clang-format off
 const std::string &TextAreaList() {
   static const std::string list = fw::EncodePropertyList({
       {"Name", "TextArea1"}, {"Index", fw::kSingle}, {"Left", 20}, {"Top", 19},
@@ -30,6 +33,7 @@ const std::string &TextAreaList() {
   });
   return list;
 }
+// clang-format on
 
 } // namespace
 
@@ -73,13 +77,12 @@ void Help::_CreateControls0() {
   using fw::CreateControl;
   // Out of sight beyond the window's edges, but still in the tab order.
   static const std::string button1 = PushButton({"PushButton1", 382, 271, 34, 37, 1, "", false, false, false, true});
-  CreateControl<fw::TextArea>(
-      *this, "TextArea1",
-      [](fw::TextArea &c) {
-        c.SetLineSpacing(1.0);
-        fw::TextUnitZero(c);
-      },
-      TextAreaList(), {{"Open", [this](fw::TextArea &c) { TextArea1_Open(c); }}});
+  CreateControl<fw::TextArea>(*this, "TextArea1",
+                              [](fw::TextArea &c) {
+                                c.SetLineSpacing(1.0);
+                                fw::TextUnitZero(c);
+                              },
+                              TextAreaList(), {{"Open", [this](fw::TextArea &c) { TextArea1_Open(c); }}});
   CreateControl<fw::PushButton>(*this, "PushButton1", fw::TextUnitZero<fw::PushButton>, button1,
                                 {{"Action", [this](fw::PushButton &c) { PushButton1_Action(c); }}});
 }

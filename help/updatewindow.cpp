@@ -19,6 +19,9 @@ namespace {
 
 std::string g_hostOverride;
 
+// The lists stand as tables, a few entries a row in the order they are
+// stored, which clang-format would put one a line.
+// clang-format off
 const std::string &StatusLineList() {
   static const std::string list = fw::EncodePropertyList({
       {"InitialParent", ""}, {"DataField", ""}, {"DataSource", ""}, {"Underline", false},
@@ -63,6 +66,7 @@ const std::string &CancelButtonList() {
   });
   return list;
 }
+// clang-format on
 
 } // namespace
 
@@ -91,13 +95,13 @@ void updateWindow::_CreateControls0() {
   CreateControl<fw::ProgressBar>(*this, "ProgressBar1", nullptr, BusyBarList());
   // The socket hands its event's data over by itself; the handlers get it
   // as their arguments.
-  CreateControl<fw::HTTPSocket>(
-      *this, "hp", nullptr, SocketList(),
-      {{"PageReceived",
-        [this](fw::HTTPSocket &c) {
-          hp_PageReceived(c, c.EventURL(), c.EventReply().status, c.EventReply().headers, c.EventReply().content);
-        }},
-       {"Error", [this](fw::HTTPSocket &c) { hp_Error(c, c.EventErrorCode()); }}});
+  CreateControl<fw::HTTPSocket>(*this, "hp", nullptr, SocketList(),
+                                {{"PageReceived",
+                                  [this](fw::HTTPSocket &c) {
+                                    hp_PageReceived(c, c.EventURL(), c.EventReply().status, c.EventReply().headers,
+                                                    c.EventReply().content);
+                                  }},
+                                 {"Error", [this](fw::HTTPSocket &c) { hp_Error(c, c.EventErrorCode()); }}});
   CreateControl<fw::PushButton>(*this, "PushButton1", fw::TextUnitZero<fw::PushButton>, CancelButtonList(),
                                 {{"Action", [this](fw::PushButton &c) { PushButton1_Action(c); }}});
 }
@@ -159,8 +163,8 @@ void updateWindow::askUpgrade(const std::string &newVersion, const std::string &
   fw::MessageDialog dialog;
   dialog.Title = "New version available!";
   dialog.Message = "Version " + newVersion + " is now available. ";
-  dialog.Message += "(You are using version " + fw::NotNil(App::Instance(), "no application object")->ShortVersion() +
-                    ".) ";
+  dialog.Message +=
+      "(You are using version " + fw::NotNil(App::Instance(), "no application object")->ShortVersion() + ".) ";
   if (free) {
     dialog.Message += "This is a free upgrade. ";
     dialog.Message += "Would you like to automatically download ";

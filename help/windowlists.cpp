@@ -4,6 +4,9 @@
 
 namespace helplists {
 
+// The lists stand as tables, a few entries a row in the order they are
+// stored, which clang-format would put one a line.
+// clang-format off
 std::string FixedWindow(const char *title, int width, int height, int frame, bool minimizeButton) {
   return fw::EncodePropertyList({
       {"Placement", 0}, {"Width", width}, {"Height", height}, {"MinWidth", 64},
@@ -39,5 +42,6 @@ std::string PushButton(const ButtonSpec &s) {
       {"Underline", false}, {"InitialParent", ""},
   });
 }
+// clang-format on
 
 } // namespace helplists

@@ -27,7 +27,8 @@ namespace {
 
 TEST(MessageDialog, ShowModalReturnsTheButtonTheDesktopReports) {
   FakeDesktop desktop;
-  for (int answer : {fw::MessageDialogSpec::kAction, fw::MessageDialogSpec::kCancel, fw::MessageDialogSpec::kAlternate}) {
+  for (int answer :
+       {fw::MessageDialogSpec::kAction, fw::MessageDialogSpec::kCancel, fw::MessageDialogSpec::kAlternate}) {
     desktop.answerDialog = [answer](const fw::MessageDialogSpec &) { return answer; };
     fw::MessageDialog d;
     const fw::MessageDialogButton *pressed = d.ShowModal();

@@ -49,15 +49,15 @@ TEST_P(ExitRoads, EndWithStatusZeroAndTheSettingsWritten) {
 
 const QString kHelp = QStringLiteral("help"), kAbout = QStringLiteral("about"), kCheck = QStringLiteral("check");
 
-INSTANTIATE_TEST_SUITE_P(
-    Roads, ExitRoads,
-    ::testing::Values(ExitRoad{"CloseBox", {"close-box"}}, ExitRoad{"CloseBoxWithHelpOpen", {"close-box", kHelp}},
-                      ExitRoad{"CloseBoxWithAboutOpen", {"close-box", kAbout}},
-                      ExitRoad{"CloseBoxWithSelfTestOpen", {"close-box", kCheck}},
-                      ExitRoad{"CloseBoxWithAllOpen", {"close-box", kHelp, kAbout, kCheck}},
-                      ExitRoad{"FileQuitWithAllOpen", {"file-quit", kHelp, kAbout, kCheck}},
-                      ExitRoad{"CtrlQWithAllOpen", {"ctrl-q", kHelp, kAbout, kCheck}},
-                      ExitRoad{"HelpWindowQuit", {"help-quit", kHelp}}),
-    [](const ::testing::TestParamInfo<ExitRoad> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Roads, ExitRoads,
+                         ::testing::Values(ExitRoad{"CloseBox", {"close-box"}},
+                                           ExitRoad{"CloseBoxWithHelpOpen", {"close-box", kHelp}},
+                                           ExitRoad{"CloseBoxWithAboutOpen", {"close-box", kAbout}},
+                                           ExitRoad{"CloseBoxWithSelfTestOpen", {"close-box", kCheck}},
+                                           ExitRoad{"CloseBoxWithAllOpen", {"close-box", kHelp, kAbout, kCheck}},
+                                           ExitRoad{"FileQuitWithAllOpen", {"file-quit", kHelp, kAbout, kCheck}},
+                                           ExitRoad{"CtrlQWithAllOpen", {"ctrl-q", kHelp, kAbout, kCheck}},
+                                           ExitRoad{"HelpWindowQuit", {"help-quit", kHelp}}),
+                         [](const ::testing::TestParamInfo<ExitRoad> &info) { return std::string(info.param.name); });
 
 } // namespace

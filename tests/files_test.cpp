@@ -58,7 +58,11 @@ TEST(TextInputStream, SplitsLinesAtEveryKindOfLineEnd) {
       {"LF then CR", "a\n\r", {"a", ""}},
       {"CRLF across reads", longA + "\r\nb", {longA, "b"}},
       {"byte-order mark", "\xEF\xBB\xBF#x y\n", {"#x y"}},
-      {"UTF-8", "Gr\xC3\xBC\xC3\x9F" "e \xE2\x9C\x93\n", {"Gr\xC3\xBC\xC3\x9F" "e \xE2\x9C\x93"}},
+      {"UTF-8",
+       "Gr\xC3\xBC\xC3\x9F"
+       "e \xE2\x9C\x93\n",
+       {"Gr\xC3\xBC\xC3\x9F"
+        "e \xE2\x9C\x93"}},
       {"not UTF-8", "bad \xFF\xFE end\n", {"bad \xEF\xBF\xBD\xEF\xBF\xBD end"}},
       {"NUL bytes", "nul\0byte\n"s, {"nul\0byte"s}},
   };
@@ -94,12 +98,16 @@ TEST(TextOutputStream, WritesUtf8LinesEndedByLineFeed) {
   const std::string path = dir.filePath("out.txt").toStdString();
   auto out = fw::FolderItem(path).CreateTextFile();
   ASSERT_TRUE(out);
-  out->WriteLine("#Labels Gr\xC3\xBC\xC3\x9F" "e,\xE2\x9C\x93");
+  out->WriteLine("#Labels Gr\xC3\xBC\xC3\x9F"
+                 "e,\xE2\x9C\x93");
   out->WriteLine("");
   out->WriteLine("last");
   EXPECT_TRUE(out->Close());
-  EXPECT_EQ(ReadFileBytes(path), "#Labels Gr\xC3\xBC\xC3\x9F" "e,\xE2\x9C\x93\n\nlast\n");
-  EXPECT_EQ(ReadAllLines(path), (std::vector<std::string>{"#Labels Gr\xC3\xBC\xC3\x9F" "e,\xE2\x9C\x93", "", "last"}));
+  EXPECT_EQ(ReadFileBytes(path), "#Labels Gr\xC3\xBC\xC3\x9F"
+                                 "e,\xE2\x9C\x93\n\nlast\n");
+  EXPECT_EQ(ReadAllLines(path), (std::vector<std::string>{"#Labels Gr\xC3\xBC\xC3\x9F"
+                                                          "e,\xE2\x9C\x93",
+                                                          "", "last"}));
 }
 
 TEST(TextOutputStream, ReplacesTheOldFileOnlyWhenClosed) {
@@ -111,7 +119,7 @@ TEST(TextOutputStream, ReplacesTheOldFileOnlyWhenClosed) {
     ASSERT_TRUE(out);
     out->WriteLine("new contents");
     EXPECT_EQ(ReadFileBytes(path), "old contents\n"); // not touched while writing
-  } // dropped without Close, as when a save is cut short
+  }                                                   // dropped without Close, as when a save is cut short
   EXPECT_EQ(ReadFileBytes(path), "old contents\n");
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"keep.txt"}) << "a temporary file was left behind";
 
@@ -191,7 +199,8 @@ TEST_F(ReadOnlyFolder, TheFileIsWrittenInPlace) {
     std::vector<std::string> lines;
     std::string written;
   } cases[] = {
-      {"longer than before", {"#Labels Spring Fair,Hall B", "#TopLabelColor Blue"},
+      {"longer than before",
+       {"#Labels Spring Fair,Hall B", "#TopLabelColor Blue"},
        "#Labels Spring Fair,Hall B\n#TopLabelColor Blue\n"},
       {"shorter than before", {"#Labels a,b"}, "#Labels a,b\n"},
       {"empty", {}, ""},

@@ -165,10 +165,10 @@ TEST(GraphicsTest, TextWrapsBetweenWordsOnly) {
   auto g = fw::NewPdfPrintJob(path, fw::PaperSize::Letter);
   g->SetTextFont("Helvetica");
   g->SetTextSize(10);
-  g->DrawString("alpha beta gamma", 20, 50, 40, false);        // one word a line
-  g->DrawString("alpha beta gamma", 20, 150, 0, false);        // 0: no wrapping
+  g->DrawString("alpha beta gamma", 20, 50, 40, false);          // one word a line
+  g->DrawString("alpha beta gamma", 20, 150, 0, false);          // 0: no wrapping
   g->DrawString("Unbreakablewordhere next", 20, 250, 10, false); // a long word stays whole
-  g->DrawString("   indented", 20, 350, 300, false);           // leading blanks are kept
+  g->DrawString("   indented", 20, 350, 300, false);             // leading blanks are kept
   g->DrawString("indented", 20, 400, 300, false);
   g.reset();
 

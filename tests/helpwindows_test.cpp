@@ -169,7 +169,8 @@ protected:
     return out;
   }
   int PageBreaks() const {
-    return int(std::count_if(log->begin(), log->end(), [](const DrawnItem &d) { return d.kind == DrawnItem::PageBreak; }));
+    return int(
+        std::count_if(log->begin(), log->end(), [](const DrawnItem &d) { return d.kind == DrawnItem::PageBreak; }));
   }
 
   // The footer pair of one page: "page N" at x 40, the stamp at x 100,
@@ -211,7 +212,8 @@ TEST_F(HelpPrinting, AThreeBlockTextPrintsThreeNumberedPages) {
   EXPECT_NE(log->back().kind, DrawnItem::PageBreak);
   const auto footers = Footers();
   ASSERT_EQ(footers.size(), 6u);
-  for (int page = 1; page <= 3; ++page) ExpectFooter(footers[size_t(2 * page - 2)], footers[size_t(2 * page - 1)], page);
+  for (int page = 1; page <= 3; ++page)
+    ExpectFooter(footers[size_t(2 * page - 2)], footers[size_t(2 * page - 1)], page);
   const std::string stamp = footers[1].text;
   EXPECT_EQ(footers[3].text, stamp);
   EXPECT_EQ(footers[5].text, stamp);
@@ -274,7 +276,6 @@ struct CloseCase {
 };
 void PrintTo(const CloseCase &c, std::ostream *os) { *os << c.name; }
 
-
 class HelpPrintingCloses : public HelpPrinting, public ::testing::WithParamInterface<CloseCase> {};
 
 TEST_P(HelpPrintingCloses, TheHelpWindowIsClosedAfterwards) {
@@ -289,7 +290,8 @@ TEST_P(HelpPrintingCloses, TheHelpWindowIsClosedAfterwards) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, HelpPrintingCloses,
-                         ::testing::Values(CloseCase{"OpenPrinted", true, false}, CloseCase{"OpenCancelled", true, true},
+                         ::testing::Values(CloseCase{"OpenPrinted", true, false},
+                                           CloseCase{"OpenCancelled", true, true},
                                            CloseCase{"ClosedPrinted", false, false},
                                            CloseCase{"ClosedCancelled", false, true}),
                          [](const auto &info) { return std::string(info.param.name); });

@@ -22,7 +22,6 @@ struct ParseCase {
 };
 void PrintTo(const ParseCase &c, std::ostream *os) { *os << c.name; }
 
-
 class ParseHTTPReplyTest : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(ParseHTTPReplyTest, ReadsStatusHeadersAndContent) {
@@ -42,7 +41,10 @@ const std::string kOverBound(fw::kMaxHTTPContent + 10, 'b');
 INSTANTIATE_TEST_SUITE_P(
     Replies, ParseHTTPReplyTest,
     ::testing::Values(
-        ParseCase{"Plain", "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nX-Y:  v \r\n\r\nbody", 200, "body",
+        ParseCase{"Plain",
+                  "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nX-Y:  v \r\n\r\nbody",
+                  200,
+                  "body",
                   {{"Content-Type", "text/xml"}, {"X-Y", "v"}}},
         ParseCase{"LineFeedsOnly", "HTTP/1.0 404 Not Found\nA: b\n\nbody\n", 404, "body\n", {{"A", "b"}}},
         ParseCase{"NoStatusLine", "<CurrentVersion>1</CurrentVersion>", 0, "<CurrentVersion>1</CurrentVersion>", {}},
@@ -50,17 +52,28 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"CutInsideHeaders", "HTTP/1.0 200 OK\r\nA: b", 200, "", {{"A", "b"}}},
         ParseCase{"FoldedHeader", "HTTP/1.0 200 OK\r\nA: one\r\n two\r\n\r\nx", 200, "x", {{"A", "one two"}}},
         ParseCase{"LineWithoutColonSkipped", "HTTP/1.0 200 OK\r\nnonsense\r\n: v\r\n\r\nx", 200, "x", {}},
-        ParseCase{"FieldWithoutNameSkipped", "HTTP/1.0 200 OK\r\n\r: v\r\nA: b\r\n\r\nx", 200, "x",
-                  {{"A", "b"}}},
+        ParseCase{"FieldWithoutNameSkipped", "HTTP/1.0 200 OK\r\n\r: v\r\nA: b\r\n\r\nx", 200, "x", {{"A", "b"}}},
         ParseCase{"BadStatus", "HTTP/1.0 2x0 OK\r\n\r\nx", 0, "x", {}},
-        ParseCase{"ContentLengthShorter", "HTTP/1.0 200 OK\r\nContent-Length: 3\r\n\r\nabcdef", 200, "abc",
+        ParseCase{"ContentLengthShorter",
+                  "HTTP/1.0 200 OK\r\nContent-Length: 3\r\n\r\nabcdef",
+                  200,
+                  "abc",
                   {{"Content-Length", "3"}}},
-        ParseCase{"ContentLengthLonger", "HTTP/1.0 200 OK\r\nContent-Length: 99\r\n\r\nabc", 200, "abc",
+        ParseCase{"ContentLengthLonger",
+                  "HTTP/1.0 200 OK\r\nContent-Length: 99\r\n\r\nabc",
+                  200,
+                  "abc",
                   {{"Content-Length", "99"}}},
-        ParseCase{"ContentLengthNotANumber", "HTTP/1.0 200 OK\r\nContent-Length: -1\r\n\r\nabc", 200, "abc",
+        ParseCase{"ContentLengthNotANumber",
+                  "HTTP/1.0 200 OK\r\nContent-Length: -1\r\n\r\nabc",
+                  200,
+                  "abc",
                   {{"Content-Length", "-1"}}},
-        ParseCase{"BodyOverBound", "HTTP/1.0 200 OK\r\n\r\n" + kOverBound, 200,
-                  kOverBound.substr(0, fw::kMaxHTTPContent), {}},
+        ParseCase{"BodyOverBound",
+                  "HTTP/1.0 200 OK\r\n\r\n" + kOverBound,
+                  200,
+                  kOverBound.substr(0, fw::kMaxHTTPContent),
+                  {}},
         ParseCase{"NoStatusOverBound", kOverBound, 0, kOverBound.substr(0, fw::kMaxHTTPContent), {}}),
     [](const auto &info) { return std::string(info.param.name); });
 
@@ -89,19 +102,17 @@ struct SocketHost {
   SocketHost() {
     window = std::make_shared<fw::Window>("SocketTest.Window");
     window->Constructor();
-    fw::CreateControl<fw::HTTPSocket>(
-        *window, "hp", nullptr, "",
-        {{"PageReceived",
-          [this](fw::HTTPSocket &s) {
-            ++pages;
-            url = s.EventURL();
-            reply = s.EventReply();
-          }},
-         {"Error",
-          [this](fw::HTTPSocket &s) {
-            ++errors;
-            code = s.EventErrorCode();
-          }}});
+    fw::CreateControl<fw::HTTPSocket>(*window, "hp", nullptr, "",
+                                      {{"PageReceived",
+                                        [this](fw::HTTPSocket &s) {
+                                          ++pages;
+                                          url = s.EventURL();
+                                          reply = s.EventReply();
+                                        }},
+                                       {"Error", [this](fw::HTTPSocket &s) {
+                                          ++errors;
+                                          code = s.EventErrorCode();
+                                        }}});
   }
   ~SocketHost() { window->Close(); }
   fw::HTTPSocket &hp() { return *window->ControlAs<fw::HTTPSocket>("hp"); }
@@ -123,8 +134,10 @@ TEST(HTTPSocket, SendsExactlyTheRequestAndDeliversTheReplyLater) {
   EXPECT_EQ(server.request, "GET /Updates/pellowin.xml HTTP/1.0\r\n"
                             "Accept: */*\r\n"
                             "Accept-Language: en\r\n"
-                            "Host: " + server.HostPort() + "\r\n"
-                            "\r\n");
+                            "Host: " +
+                                server.HostPort() +
+                                "\r\n"
+                                "\r\n");
   EXPECT_EQ(host.url, url);
   EXPECT_EQ(host.reply.status, 200);
   EXPECT_EQ(host.reply.headers.Value("x-a"), "1");

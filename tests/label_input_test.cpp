@@ -137,8 +137,8 @@ TEST_F(LabelInput, TheLimitCountsCharactersHoweverTheLabelArrives) {
       {U"\U0001F3B1\U0001F389\U0001F340", 15, 15}, // emoji: two UTF-16 units each
       {U"\U0001F3B1\U0001F389\U0001F340", 16, 16},
       {U"\U0001F3B1\U0001F389\U0001F340", 17, 16},
-      {U"a\U0001F3B1", 17, 16}, // the mix, cut after an emoji
-      {U"\U0001F3B1a", 17, 16}, // and after a letter
+      {U"a\U0001F3B1", 17, 16},                          // the mix, cut after an emoji
+      {U"\U0001F3B1a", 17, 16},                          // and after a letter
       {U"\u00e9\u00e0\u00fc\u00f1\u00e7\u00f8", 15, 15}, // accented letters
       {U"\u00e9\u00e0\u00fc\u00f1\u00e7\u00f8", 16, 16},
       {U"\u00e9\u00e0\u00fc\u00f1\u00e7\u00f8", 17, 16},

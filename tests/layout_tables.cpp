@@ -241,8 +241,8 @@ std::vector<DrawnNumber> MatchRun(const std::vector<GraphicsCall> &actual, const
         int value = 0;
         const int column = e.column;
         std::ostringstream want;
-        want << "a number of column " << "BINGO"[column] << " of card " << e.card + 1 << " at y " << e.call.y
-             << " wrap 100";
+        want << "a number of column "
+             << "BINGO"[column] << " of card " << e.card + 1 << " at y " << e.call.y << " wrap 100";
         if (a.op != GraphicsCall::DrawString || !PlainDecimal(a.text, value)) return fail(want.str());
         if (value < kBase[column] || value > kBase[column] + 14) return fail(want.str() + ", in its range");
         const double x = value < 10 ? e.smallX : e.call.x;

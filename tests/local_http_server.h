@@ -38,12 +38,12 @@ public:
   }
 
   Mode mode = Mode::Reply;
-  std::string reply;                   // the canned reply, all of it
-  std::string request;                 // the bytes of the last request
-  std::function<void()> onRequest;     // runs once a whole request is in
+  std::string reply;               // the canned reply, all of it
+  std::string request;             // the bytes of the last request
+  std::function<void()> onRequest; // runs once a whole request is in
   int requests = 0;
-  bool clientGone = false;             // the client closed the last connection
-  qint64 streamed = 0;                 // bytes sent in Endless mode
+  bool clientGone = false; // the client closed the last connection
+  qint64 streamed = 0;     // bytes sent in Endless mode
 
 private:
   void Serve(QTcpSocket *c) {

@@ -60,4 +60,3 @@ inline void ExpectOnScreenWithButtonsInView(QDialog &dialog) {
     EXPECT_TRUE(dialog.rect().contains(inDialog)) << b->text().toStdString();
   }
 }
-

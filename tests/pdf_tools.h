@@ -21,9 +21,9 @@ inline QString RunTool(const QString &program, const QStringList &args) {
 // A field of pdfinfo's report, such as "Pages" or "Page size".
 inline QString PdfInfo(const std::string &path, const QString &field) {
   const QString out = RunTool("pdfinfo", {QString::fromStdString(path)});
-  const auto m = QRegularExpression("^" + QRegularExpression::escape(field) + ":\\s*(.*)$",
-                                    QRegularExpression::MultilineOption)
-                     .match(out);
+  const auto m =
+      QRegularExpression("^" + QRegularExpression::escape(field) + ":\\s*(.*)$", QRegularExpression::MultilineOption)
+          .match(out);
   return m.hasMatch() ? m.captured(1).trimmed() : QString();
 }
 

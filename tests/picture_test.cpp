@@ -65,10 +65,10 @@ std::string TurnedJpeg(const QImage &image) {
   std::string jpeg = Encoded(image, "JPEG");
   static const char exif[] = "\xFF\xE1\x00\x22"
                              "Exif\0\0"
-                             "MM\x00\x2A\x00\x00\x00\x08"                  // big-endian TIFF, first IFD at 8
-                             "\x00\x01"                                      // one entry:
+                             "MM\x00\x2A\x00\x00\x00\x08"                       // big-endian TIFF, first IFD at 8
+                             "\x00\x01"                                         // one entry:
                              "\x01\x12\x00\x03\x00\x00\x00\x01\x00\x06\x00\x00" // Orientation = 6
-                             "\x00\x00\x00\x00";                             // no further IFD
+                             "\x00\x00\x00\x00";                                // no further IFD
   jpeg.insert(2, exif, sizeof exif - 1);
   return jpeg;
 }

@@ -79,8 +79,12 @@ TEST_F(MenuCommandTest, PrintBatchPicksTheLayoutByFormatIgnoringCase) {
     const char *format;
     const LayoutSpec *layout;
   } cases[] = {
-      {"US Letter", &USLetterSpec()}, {"us letter", &USLetterSpec()}, {"US LETTER", &USLetterSpec()},
-      {"A4", &A4Spec()},              {"", &A4Spec()},                {"Letter", &A4Spec()},
+      {"US Letter", &USLetterSpec()},
+      {"us letter", &USLetterSpec()},
+      {"US LETTER", &USLetterSpec()},
+      {"A4", &A4Spec()},
+      {"", &A4Spec()},
+      {"Letter", &A4Spec()},
   };
   PrintBatchSize = 2;
   for (const auto &c : cases) {

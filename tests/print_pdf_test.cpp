@@ -2,8 +2,8 @@
 // into PDF files (kept in the build tree to look at), which poppler reads
 // back: pages, paper, texts, fonts, and that nothing falls off the page.
 #include "fake_desktop.h"
-#include "test_picture.h"
 #include "pdf_tools.h"
+#include "test_picture.h"
 
 #include "cards/printcards.h"
 #include "core/globals.h"
@@ -114,11 +114,12 @@ TEST_P(PrintPdfTest, ABatchPrintsOneFullSheetPerPage) {
   EXPECT_EQ(fonts, (std::map<QString, bool>{{"NimbusSans-Regular", true}, {"NimbusMonoPS-Bold", true}}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Papers, PrintPdfTest,
-    ::testing::Values(PdfCase{"USLetter", &PrintCardsUSLetter, fw::PaperSize::Letter, "cards-us-letter.pdf", 3, 612, 792},
-                      PdfCase{"A4", &PrintCardsA4, fw::PaperSize::A4, "cards-a4.pdf", 2, 595.28, 841.89}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Papers, PrintPdfTest,
+                         ::testing::Values(PdfCase{"USLetter", &PrintCardsUSLetter, fw::PaperSize::Letter,
+                                                   "cards-us-letter.pdf", 3, 612, 792},
+                                           PdfCase{"A4", &PrintCardsA4, fw::PaperSize::A4, "cards-a4.pdf", 2, 595.28,
+                                                   841.89}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // Answers the real print dialog the way a person would: picks the PDF
 // file entry, types the file name and presses Print, or cancels.

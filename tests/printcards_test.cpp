@@ -40,10 +40,10 @@ protected:
 
   std::vector<DrawnNumber> RunAndMatch(const LayoutSpec &layout, int sheets) {
     layout.print();
-    return MatchRun(log->calls,
-                    ExpectedSheet(layout, MyTopLabelText, MyTopLabelColor, MyBottomLabelText, MyBottomLabelColor,
-                                  FSImage.get()),
-                    sheets);
+    return MatchRun(
+        log->calls,
+        ExpectedSheet(layout, MyTopLabelText, MyTopLabelColor, MyBottomLabelText, MyBottomLabelColor, FSImage.get()),
+        sheets);
   }
   // The first DrawString call with this wrap width and baseline.
   const GraphicsCall *TextAt(double wrap, double y) const {
@@ -152,7 +152,7 @@ TEST_P(LayoutTest, ColourNamesInAnyCaseAndUnknownOnesPrintBlack) {
     fw::Color color;
   } cases[] = {
       {"Blue", {0, 0, 255, 0}}, {"bLUE", {0, 0, 255, 0}}, {"GREEN", {0, 255, 0, 0}}, {"red", {255, 0, 0, 0}},
-      {"Black", {0, 0, 0, 0}},  {"", {0, 0, 0, 0}},       {"Purple", {0, 0, 0, 0}}, {"Blue ", {0, 0, 0, 0}},
+      {"Black", {0, 0, 0, 0}},  {"", {0, 0, 0, 0}},       {"Purple", {0, 0, 0, 0}},  {"Blue ", {0, 0, 0, 0}},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(std::string("colour \"") + c.name + "\"");

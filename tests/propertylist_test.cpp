@@ -24,8 +24,12 @@ TEST(PropertyList, EncodesEachTypeInItsByteForm) {
 
 TEST(PropertyList, RoundTripsEveryType) {
   const std::vector<Property> entries = {
-      {"Title", "Pellowin \xc3\xa9"}, {"Width", 434},          {"Index", -2147483647 - 1},
-      {"Resizeable", false},          {"BackColor", Color{1, 2, 3, 0}}, {"Text", ""},
+      {"Title", "Pellowin \xc3\xa9"},
+      {"Width", 434},
+      {"Index", -2147483647 - 1},
+      {"Resizeable", false},
+      {"BackColor", Color{1, 2, 3, 0}},
+      {"Text", ""},
       {"InitialValue", "Black\rBlue\rRed\rGreen"},
   };
   EXPECT_EQ(DecodePropertyList(EncodePropertyList(entries)), entries);
@@ -52,7 +56,11 @@ TEST(PropertyList, DamagedListsRaiseAClearErrorWithoutReadingPastTheEnd) {
       {"cut inside a length", good.substr(0, 7), "ends inside the length of 'Name'"},
       {"cut inside a string", good.substr(0, 12), "ends inside the value of 'Name'"},
       {"cut inside an integer", good.substr(0, 23), "ends inside the value of 'Width'"},
-      {"length past the end", std::string("Name \x7f\xff\xff\xff" "ab", 11), "ends inside the value of 'Name'"},
+      {"length past the end",
+       std::string("Name \x7f\xff\xff\xff"
+                   "ab",
+                   11),
+       "ends inside the value of 'Name'"},
       {"unknown key", EncodePropertyList({{"Width", 1}}).replace(0, 5, "Wodth"), "unknown property 'Wodth'"},
       {"no blank after a name", "Width", "ends inside a property name"},
       {"empty name", std::string(" \x01", 2), "empty property name"},

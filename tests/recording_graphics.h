@@ -15,7 +15,7 @@
 struct GraphicsCall {
   enum Op { TextFont, TextSize, Bold, ForeColor, DrawString, DrawRect, DrawPicture, NextPage, Released };
   Op op;
-  std::string text{};               // TextFont: the font; DrawString: the text
+  std::string text{};                // TextFont: the font; DrawString: the text
   double x = 0, y = 0, w = 0, h = 0; // DrawString: x, y, wrap width; TextSize: x; Bold: x 0 or 1
   double sx = 0, sy = 0, sw = 0, sh = 0;
   bool condense = false;
@@ -98,7 +98,7 @@ private:
 };
 
 inline std::ostream &operator<<(std::ostream &os, const GraphicsCall &c) {
-  static const char *kNames[] = {"TextFont", "TextSize", "Bold",     "ForeColor", "DrawString",
+  static const char *kNames[] = {"TextFont", "TextSize",    "Bold",     "ForeColor", "DrawString",
                                  "DrawRect", "DrawPicture", "NextPage", "Released"};
   os << kNames[c.op];
   switch (c.op) {

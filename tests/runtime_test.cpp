@@ -31,12 +31,12 @@ protected:
     fw::RuntimeMassPropertySetter(*this, fw::EncodePropertyList({{"Width", 200}, {"Height", 100}, {"Title", "T"}}));
   }
   void CreateControls() override {
-    fw::CreateControl<fw::PushButton>(
-        *this, "Boom", nullptr, fw::EncodePropertyList({{"Caption", "Boom"}, {"Width", 80}, {"Height", 20}}),
-        {{"Action", [this](fw::PushButton &) {
-            ++pressed;
-            throw fw::NilObjectException("nothing there");
-          }}});
+    fw::CreateControl<fw::PushButton>(*this, "Boom", nullptr,
+                                      fw::EncodePropertyList({{"Caption", "Boom"}, {"Width", 80}, {"Height", 20}}),
+                                      {{"Action", [this](fw::PushButton &) {
+                                          ++pressed;
+                                          throw fw::NilObjectException("nothing there");
+                                        }}});
   }
 };
 

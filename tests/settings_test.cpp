@@ -31,14 +31,13 @@ struct Values {
   std::string topLabel = {}, bottomLabel = {}, topColor = {}, bottomColor = {}, format = {};
   friend bool operator==(const Values &, const Values &) = default;
   friend void PrintTo(const Values &v, std::ostream *os) {
-    *os << "{" << v.top << "," << v.left << " batch " << v.batch << " labels '" << v.topLabel << "' '"
-        << v.bottomLabel << "' colours '" << v.topColor << "' '" << v.bottomColor << "' format '" << v.format
-        << "'}";
+    *os << "{" << v.top << "," << v.left << " batch " << v.batch << " labels '" << v.topLabel << "' '" << v.bottomLabel
+        << "' colours '" << v.topColor << "' '" << v.bottomColor << "' format '" << v.format << "'}";
   }
 };
 
 Values Loaded() {
-  return {Window1Top,       Window1Left,       PrintBatchSize,     MyTopLabelText,
+  return {Window1Top,        Window1Left,     PrintBatchSize,     MyTopLabelText,
           MyBottomLabelText, MyTopLabelColor, MyBottomLabelColor, MyPrintFormat};
 }
 
@@ -89,7 +88,8 @@ TEST_F(Settings, LoadsEveryKindOfFileAsDocumented) {
       {"key in upper case", "#PRINTBATCHSIZE 5\n", {.batch = 5}},
       {"'#' line without a blank is skipped", "#PrintBatchSize\n#TopLabelColor Red\n", {.topColor = "Red"}},
       {"value keeps its blanks", "#MyPrintFormat  A4  \n", {.format = " A4  "}},
-      {"values with blanks", "#Labels Fun BINGO 1,Fun BINGO 2\n#MyPrintFormat US Letter\n",
+      {"values with blanks",
+       "#Labels Fun BINGO 1,Fun BINGO 2\n#MyPrintFormat US Letter\n",
        {.topLabel = "Fun BINGO 1", .bottomLabel = "Fun BINGO 2", .format = "US Letter"}},
       {"three label fields", "#Labels Fun,Game,Night\n", {.topLabel = "Fun", .bottomLabel = "Game"}},
       {"one label field", "#Labels Hello\n", {.topLabel = "Hello"}},
@@ -97,13 +97,15 @@ TEST_F(Settings, LoadsEveryKindOfFileAsDocumented) {
       {"escaped label separators", "#Labels A\\,B,C\\\\D\n", {.topLabel = "A,B", .bottomLabel = "C\\D"}},
       {"other backslashes stay", "#Labels a\\b,c\\\n", {.topLabel = "a\\b", .bottomLabel = "c\\"}},
       {"later duplicate wins", "#TopLabelColor Blue\n#TopLabelColor Red\n", {.topColor = "Red"}},
-      {"comment skipped", "#TopLabelColor Blue\n'any comment\n#BottomLabelColor Red\n",
+      {"comment skipped",
+       "#TopLabelColor Blue\n'any comment\n#BottomLabelColor Red\n",
        {.topColor = "Blue", .bottomColor = "Red"}},
       {"empty line ends the reading", "#TopLabelColor Blue\n\n#BottomLabelColor Red\n", {.topColor = "Blue"}},
       {"unknown key", "#Colour Red\n", kNothing},
       {"empty key", "# Red\n", kNothing},
       {"position", "#Window1Position 120,300\n", {.top = 120, .left = 300}},
-      {"numbers that are not plain", "#Window1Position 1e300,-1e300\n#PrintBatchSize 7.9\n",
+      {"numbers that are not plain",
+       "#Window1Position 1e300,-1e300\n#PrintBatchSize 7.9\n",
        {.top = kMax, .left = kMin, .batch = 7}},
       {"no number", "#Window1Position abc\n#PrintBatchSize\x20\n", kNothing},
       {"negative batch", "#PrintBatchSize -3\n", {.batch = -3}},
@@ -139,9 +141,13 @@ TEST_F(Settings, DamagedFilesLoadQuietly) {
       {"binary garbage", "\x01" + Garbage(4096, 1), kNothing},
       {"NUL first", "\0#PrintBatchSize 5\n"s, kNothing},
       {"NUL inside a value", "#TopLabelColor Re\0d\n#PrintBatchSize 5\n"s, {.batch = 5, .topColor = "Re\0d"s}},
-      {"invalid UTF-8", "#Labels \xFF\xFE,ok\n#PrintBatchSize 5\n",
+      {"invalid UTF-8",
+       "#Labels \xFF\xFE,ok\n#PrintBatchSize 5\n",
        {.batch = 5, .topLabel = "\xEF\xBF\xBD\xEF\xBF\xBD", .bottomLabel = "ok"}},
-      {"invalid UTF-8 in a key", "#Print\xFF" "BatchSize 5\n", kNothing},
+      {"invalid UTF-8 in a key",
+       "#Print\xFF"
+       "BatchSize 5\n",
+       kNothing},
       {"U+FEFF before a key", "\xEF\xBB\xBF#PrintBatchSize 5\n#\xEF\xBB\xBFTopLabelColor Red\n", {.batch = 5}},
       {"a 10 MB line that is no directive", tenMegabytes + "\n#PrintBatchSize 5\n", kNothing},
       {"a 10 MB label: the first piece is read, the rest ends the reading",

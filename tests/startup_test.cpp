@@ -67,9 +67,19 @@ TEST_F(Startup, StepsRunInTheirOrderAndTheSettingsComeBeforeTheMainWindow) {
   });
   EXPECT_EQ(status, 0);
   const std::vector<std::string> expected = {
-      "RuntimeInit", "DefineAllClasses", "RuntimeSetExceptionHelper", "RuntimeInitExternalClasses",
-      "CreateAppObject", "RuntimeRegisterAppObject", "App.AddMenuHandlers", "RunFrameworkInitialization",
-      "App.Event_Open", "DefaultWindowCallback", "RuntimeRun", "(event loop)", "ReleaseModuleGlobals",
+      "RuntimeInit",
+      "DefineAllClasses",
+      "RuntimeSetExceptionHelper",
+      "RuntimeInitExternalClasses",
+      "CreateAppObject",
+      "RuntimeRegisterAppObject",
+      "App.AddMenuHandlers",
+      "RunFrameworkInitialization",
+      "App.Event_Open",
+      "DefaultWindowCallback",
+      "RuntimeRun",
+      "(event loop)",
+      "ReleaseModuleGlobals",
       "RuntimeExit",
   };
   EXPECT_EQ(g_steps, expected);
@@ -98,7 +108,8 @@ TEST_F(Startup, QuitsWithStatusZeroThroughEveryRoad) {
   const std::vector<Road> roads = {
       {"File > Quit", [] { MenuBar1::Instance()->_Lookup("FileQuit")->native().Action()->trigger(); }},
       {"close box", [] { Window1::Instance()->native().widget->close(); }},
-      {"Ctrl+Q", [] {
+      {"Ctrl+Q",
+       [] {
          auto *widget = Window1::Instance()->native().widget.data();
          widget->activateWindow();
          ASSERT_TRUE(QTest::qWaitForWindowActive(widget));

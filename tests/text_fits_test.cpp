@@ -77,10 +77,8 @@ QString TextOf(QWidget *w) {
 
 TEST_F(TextFits, EverySizedLabelAndButtonOfEveryWindow) {
   const WindowCase windows[] = {
-      {"control panel", [] { return Window1::Instance(); }},
-      {"About box", [] { return AboutBox::Instance(); }},
-      {"self-test", [] { return selfTest::Instance(); }},
-      {"help", [] { return Help::Instance(); }},
+      {"control panel", [] { return Window1::Instance(); }}, {"About box", [] { return AboutBox::Instance(); }},
+      {"self-test", [] { return selfTest::Instance(); }},    {"help", [] { return Help::Instance(); }},
       {"update", [] { return updateWindow::Instance(); }},
   };
   std::set<std::string> sized;

@@ -46,8 +46,19 @@ TEST(Text, NumbersAreReadFromTheStartAndSaturate) {
   struct Case {
     const char *text;
     double value;
-  } cases[] = {{"20", 20}, {"-3", -3}, {" 7", 7}, {"12abc", 12}, {"abc", 0}, {"", 0},
-               {"2.75", 2.75}, {"1e3", 1000}, {"1.1.0", 1.1}, {"+5", 5}, {".5", 0.5}, {"1e-400", 0}, {"-1e400", -1.7976931348623157e308}};
+  } cases[] = {{"20", 20},
+               {"-3", -3},
+               {" 7", 7},
+               {"12abc", 12},
+               {"abc", 0},
+               {"", 0},
+               {"2.75", 2.75},
+               {"1e3", 1000},
+               {"1.1.0", 1.1},
+               {"+5", 5},
+               {".5", 0.5},
+               {"1e-400", 0},
+               {"-1e400", -1.7976931348623157e308}};
   for (const Case &c : cases) EXPECT_DOUBLE_EQ(StringVal(c.text), c.value) << c.text;
   EXPECT_EQ(CvtReal64ToSInt32(2.75), 2);
   EXPECT_EQ(CvtReal64ToSInt32(-2.75), -2);
@@ -63,7 +74,7 @@ TEST(Text, OneLineTurnsEachLineBreakIntoOneBlankAndKeepsEveryOtherByte) {
       {"a\r\nb", "a b"},
       {"a\n\rb", "a  b"},
       {"a\rb\nc", "a b c"},
-      {"\xe2\x80\xa8x\xe2\x80\xa9", " x "}, // U+2028, U+2029
+      {"\xe2\x80\xa8x\xe2\x80\xa9", " x "},               // U+2028, U+2029
       {"\xe2\x82\xac \xe2\x80", "\xe2\x82\xac \xe2\x80"}, // a euro sign and a cut-off character stay
       {"\xff\r\n", "\xff "},
       {"Fun BINGO 1", "Fun BINGO 1"},

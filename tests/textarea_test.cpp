@@ -47,7 +47,8 @@ TEST_F(TextAreaTest, MarkupInTheTextStaysText) {
 }
 
 TEST_F(TextAreaTest, SelectionCountsCharacters) {
-  area->SetText("\xF0\x9F\x98\x80" "abcd"); // one character outside the BMP first
+  area->SetText("\xF0\x9F\x98\x80"
+                "abcd"); // one character outside the BMP first
   EXPECT_EQ(area->SelStart(), 0);
   EXPECT_EQ(area->SelLength(), 0);
   area->SetSelStart(1);

@@ -2,8 +2,8 @@
 // window, and a real HTTP server on 127.0.0.1 serving the version file.
 #include "help_fixture.h"
 #include "local_http_server.h"
-#include "upgrade_question.h"
 #include "modal_dialog.h"
+#include "upgrade_question.h"
 
 #include "help/selftest.h"
 #include "help/updatewindow.h"
@@ -23,9 +23,10 @@ std::string Ok(const std::string &body) { return "HTTP/1.0 200 OK\r\nContent-Typ
 
 std::string Offer(const std::string &version, const std::string &running, bool free) {
   return "Version " + version + " is now available. (You are using version " + running + ".) " +
-         (free ? "This is a free upgrade. Would you like to automatically download this update (using your web browser)?"
-               : "This is a paid upgrade. Would you like to automatically download the trial version (using your web "
-                 "browser)?");
+         (free
+              ? "This is a free upgrade. Would you like to automatically download this update (using your web browser)?"
+              : "This is a paid upgrade. Would you like to automatically download the trial version (using your web "
+                "browser)?");
 }
 
 const char *const kCurrentMessage = "You are using the current version. No update is available.";
@@ -155,8 +156,8 @@ INSTANTIATE_TEST_SUITE_P(
                        "z<CurrentVersion>2.0.0</CurrentVersion></r>"),
                     0, Outcome::Upgrade, Offer("2.0.0", "1.1.0", true), "New cards."},
         VersionCase{"ClosingTagBeforeOpening", Ok("</CurrentVersion>" + kV110), 0, Outcome::Current},
-        VersionCase{"MissingClosingTag", Ok("<CurrentVersion>1.1.0<Description>d</Description>"), 0,
-                    Outcome::Upgrade, Offer("", "1.1.0", false), "d"},
+        VersionCase{"MissingClosingTag", Ok("<CurrentVersion>1.1.0<Description>d</Description>"), 0, Outcome::Upgrade,
+                    Offer("", "1.1.0", false), "d"},
         VersionCase{"DescriptionKeepsItsLineEndsAndMarkup",
                     Ok("<CurrentVersion>1.3.0</CurrentVersion><Description>\n  <b>One</b>\r\n  &amp; two\n"
                        "</Description>"),
@@ -164,8 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
         VersionCase{"NotFoundPageReadAsVersionFile",
                     "HTTP/1.0 404 Not Found\r\nContent-Type: text/html\r\n\r\n<html><body>Not Found</body></html>", 0,
                     Outcome::Upgrade, Offer("", "1.1.0", false)},
-        VersionCase{"EmptyBody", Ok(""), 0, Outcome::Silent},
-        VersionCase{"NoReplyAtAll", "", 0, Outcome::Silent}),
+        VersionCase{"EmptyBody", Ok(""), 0, Outcome::Silent}, VersionCase{"NoReplyAtAll", "", 0, Outcome::Silent}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(UpdateCheck, SendsExactlyTheRequestForTheVersionFile) {
@@ -174,8 +174,10 @@ TEST_F(UpdateCheck, SendsExactlyTheRequestForTheVersionFile) {
   EXPECT_EQ(server.request, "GET /Updates/pellowin.xml HTTP/1.0\r\n"
                             "Accept: */*\r\n"
                             "Accept-Language: en\r\n"
-                            "Host: " + server.HostPort() + "\r\n"
-                            "\r\n");
+                            "Host: " +
+                                server.HostPort() +
+                                "\r\n"
+                                "\r\n");
 }
 
 TEST_F(UpdateCheck, WhileWaitingItShowsTheBusyBarAndCancelDropsTheRequest) {
@@ -203,9 +205,9 @@ TEST_F(UpdateCheck, NoConnectionBeepsAndReportsTheCode) {
   SetUpdateHost("127.0.0.1:" + std::to_string(LocalHttpServer::ClosedPort()));
   RunCheck();
   EXPECT_EQ(desktop.beeps, 1);
-  EXPECT_EQ(desktop.messages,
-            std::vector<std::string>{"There was a communication error with the website. Please try again later. (Code: " +
-                                     std::to_string(fw::HTTPSocket::kErrorConnectionRefused) + ")"});
+  EXPECT_EQ(desktop.messages, std::vector<std::string>{
+                                  "There was a communication error with the website. Please try again later. (Code: " +
+                                  std::to_string(fw::HTTPSocket::kErrorConnectionRefused) + ")"});
   EXPECT_EQ(desktop.dialogs, 0);
 }
 

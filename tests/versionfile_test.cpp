@@ -24,18 +24,16 @@ TEST_P(ElementValueTest, IsTheTextBetweenTheFirstOpeningTagAndTheNextClosingTag)
 
 INSTANTIATE_TEST_SUITE_P(
     Elements, ElementValueTest,
-    ::testing::Values(ElementCase{"Plain", "<Free>Yes</Free>", "Yes"},
-                      ElementCase{"InsideOtherText", "x <a><Free>No</Free></a> y", "No"},
-                      ElementCase{"FirstOpeningTagCounts", "<Free>1</Free><Free>2</Free>", "1"},
-                      ElementCase{"ClosingTagBeforeIsPassedOver", "</Free> <Free>Yes</Free>", "Yes"},
-                      ElementCase{"BlanksAndLineEndsKept", "<Free> Y\r\ne s\n</Free>", " Y\r\ne s\n"},
-                      ElementCase{"Empty", "<Free></Free>", ""},
-                      ElementCase{"NotAnXmlParser", "<Free><b>&amp;</Free>", "<b>&amp;"},
-                      ElementCase{"CharactersNotBytes", "\xC3\xA9<Free>\xE2\x82\xAC!</Free>", "\xE2\x82\xAC!"},
-                      ElementCase{"MissingClosingTag", "<Free>Yes", ""},
-                      ElementCase{"ClosingTagOnlyBefore", "</Free><Free>Yes", ""},
-                      ElementCase{"MissingOpeningTag", "0123456789</Free>", ""},
-                      ElementCase{"OtherCase", "<free>Yes</free>", ""}),
+    ::testing::Values(
+        ElementCase{"Plain", "<Free>Yes</Free>", "Yes"},
+        ElementCase{"InsideOtherText", "x <a><Free>No</Free></a> y", "No"},
+        ElementCase{"FirstOpeningTagCounts", "<Free>1</Free><Free>2</Free>", "1"},
+        ElementCase{"ClosingTagBeforeIsPassedOver", "</Free> <Free>Yes</Free>", "Yes"},
+        ElementCase{"BlanksAndLineEndsKept", "<Free> Y\r\ne s\n</Free>", " Y\r\ne s\n"},
+        ElementCase{"Empty", "<Free></Free>", ""}, ElementCase{"NotAnXmlParser", "<Free><b>&amp;</Free>", "<b>&amp;"},
+        ElementCase{"CharactersNotBytes", "\xC3\xA9<Free>\xE2\x82\xAC!</Free>", "\xE2\x82\xAC!"},
+        ElementCase{"MissingClosingTag", "<Free>Yes", ""}, ElementCase{"ClosingTagOnlyBefore", "</Free><Free>Yes", ""},
+        ElementCase{"MissingOpeningTag", "0123456789</Free>", ""}, ElementCase{"OtherCase", "<free>Yes</free>", ""}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(VersionComparison, OnlyTheFirstThreeNumbersAndOnlyEqualityCount) {

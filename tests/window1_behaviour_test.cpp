@@ -63,9 +63,9 @@ TEST_F(Window1Test, BatchSizeMarkAtOpen) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.size);
     // Start from every mark set, so each clearing shows.
-    for (const auto &item : {PrintBatchSizeSheet::Instance(), PrintBatchSizeSheets::Instance(),
-                             UntitledItem1::Instance(), UntitledItem2::Instance(), UntitledItem3::Instance(),
-                             UntitledItem4::Instance()})
+    for (const auto &item :
+         {PrintBatchSizeSheet::Instance(), PrintBatchSizeSheets::Instance(), UntitledItem1::Instance(),
+          UntitledItem2::Instance(), UntitledItem3::Instance(), UntitledItem4::Instance()})
       item->SetChecked(true);
     WriteSettings("#PrintBatchSize " + std::to_string(c.size) + "\n");
     InitDirectives();
@@ -214,8 +214,8 @@ TEST_F(GetImage, A50MegapixelPhotographBecomesTheFreeSquare) {
     QPoint at;
     QColor colour;
   } expected[] = {
-      {{0, 0}, Qt::red},    {{49, 49}, Qt::red},    {{50, 0}, Qt::green},   {{99, 49}, Qt::green},
-      {{0, 50}, Qt::blue},  {{49, 99}, Qt::blue},   {{50, 50}, Qt::yellow}, {{99, 99}, Qt::yellow},
+      {{0, 0}, Qt::red},   {{49, 49}, Qt::red},  {{50, 0}, Qt::green},   {{99, 49}, Qt::green},
+      {{0, 50}, Qt::blue}, {{49, 99}, Qt::blue}, {{50, 50}, Qt::yellow}, {{99, 99}, Qt::yellow},
   };
   for (const auto &[at, colour] : expected) {
     SCOPED_TRACE(testing::Message() << at.x() << "," << at.y());

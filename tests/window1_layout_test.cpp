@@ -119,8 +119,8 @@ TEST_F(ControlPanel, LabelFieldsTakeSixteenCharactersAndColourBoxesListFourColou
 
 TEST_F(ControlPanel, TabMovesThroughTheControlsInTheirOrder) {
   auto *widget = window->native().widget.data();
-  const std::vector<std::string> expected = {"MyTopLabel", "MyBottomLabel", "TakeTestDrive", "TopLabelColor",
-                                             "BottomLabelColor", "MyGetJPG", "MyTopLabel"};
+  const std::vector<std::string> expected = {"MyTopLabel",       "MyBottomLabel", "TakeTestDrive", "TopLabelColor",
+                                             "BottomLabelColor", "MyGetJPG",      "MyTopLabel"};
   fw::WidgetOf(*window->MyTopLabel())->setFocus();
   std::vector<std::string> seen;
   for (size_t i = 0; i < expected.size(); ++i) {
