@@ -69,11 +69,14 @@ void HTTPSocket::Get(const std::string &url) {
     return;
   }
   const int port = parsed.port(80);
-  std::string hostHeader = host.contains(QLatin1Char(':')) ? "[" + host.toStdString() + "]" : host.toStdString();
-  if (parsed.port() > 0) hostHeader += ":" + std::to_string(parsed.port());
+  // Built by appending: GCC 12 at -O3 takes "literal" + std::string for an
+  // overlapping copy (-Wrestrict) and warns in release builds.
+  std::string hostHeader = host.toStdString();
+  if (host.contains(QLatin1Char(':'))) hostHeader.insert(0, 1, '[').push_back(']');
+  if (parsed.port() > 0) hostHeader.append(1, ':').append(std::to_string(parsed.port()));
   SetRequestHeader("Host", hostHeader);
   std::string path = parsed.path(QUrl::FullyEncoded).toStdString();
-  if (parsed.hasQuery()) path += "?" + parsed.query(QUrl::FullyEncoded).toStdString();
+  if (parsed.hasQuery()) path.append(1, '?').append(parsed.query(QUrl::FullyEncoded).toStdString());
   const std::string request = ComposeHTTPGet(path, requestHeaders_);
 
   pending_ = std::make_unique<Pending>();
