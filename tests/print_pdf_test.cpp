@@ -16,8 +16,10 @@
 #include <QDialog>
 #include <QFile>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTimer>
 
+#include <cstdio>
 #include <map>
 #include <set>
 
@@ -41,7 +43,20 @@ protected:
   FakeDesktop desktop;
 };
 
-std::string OutputPath(const char *file) { return std::string(PELLOWIN_TEST_OUTPUT_DIR) + "/" + file; }
+// Each test process prints into a folder of its own: ctest runs every case
+// in a process of its own and the whole program shuffled at the same time,
+// and a file they shared would be written by one while another reads it.
+std::string OutputPath(const char *file) {
+  static const QTemporaryDir dir(QStringLiteral(PELLOWIN_TEST_OUTPUT_DIR "/print-pdf-XXXXXX"));
+  return dir.filePath(QString::fromUtf8(file)).toStdString();
+}
+
+// Keeps a checked file in the build tree for a person to look at, put over
+// the last run's copy in one step.
+void KeepToLookAt(const std::string &path, const char *file) {
+  const std::string kept = std::string(PELLOWIN_TEST_OUTPUT_DIR) + "/" + file;
+  EXPECT_EQ(std::rename(path.c_str(), kept.c_str()), 0) << kept;
+}
 
 TEST_P(PrintPdfTest, ABatchPrintsOneFullSheetPerPage) {
   const PdfCase &c = GetParam();
@@ -112,6 +127,7 @@ TEST_P(PrintPdfTest, ABatchPrintsOneFullSheetPerPage) {
   std::map<QString, bool> fonts;
   for (const PdfFont &f : PdfFonts(path)) fonts[f.name] = f.embedded;
   EXPECT_EQ(fonts, (std::map<QString, bool>{{"NimbusSans-Regular", true}, {"NimbusMonoPS-Bold", true}}));
+  KeepToLookAt(path, c.file);
 }
 
 INSTANTIATE_TEST_SUITE_P(Papers, PrintPdfTest,
