@@ -6,16 +6,6 @@
 
 #include <cstdlib>
 
-// In the sanitizer build the options the suite runs under are the
-// program's defaults, so they hold however it starts: one case from ctest,
-// the list of cases ctest asks for, or a shuffled run replayed by hand.
-// Options in the environment still take precedence.
-#ifdef PELLOWIN_ASAN_OPTIONS
-extern "C" const char *__asan_default_options() { return PELLOWIN_ASAN_OPTIONS; }
-extern "C" const char *__ubsan_default_options() { return PELLOWIN_UBSAN_OPTIONS; }
-extern "C" const char *__lsan_default_options() { return PELLOWIN_LSAN_OPTIONS; }
-#endif
-
 int main(int argc, char **argv) {
   ::testing::InitGoogleTest(&argc, argv);
   // ctest asks a newly built program for the list of its cases; listing
