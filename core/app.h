@@ -35,27 +35,13 @@ public:
 
 // The batch-size and print-format items of the application's menu bar,
 // looked up by name on every call; null when the bar has no such item.
-struct PrintBatchSizeSheet {
-  static std::shared_ptr<fw::MenuItem> Instance();
-};
-struct PrintBatchSizeSheets {
-  static std::shared_ptr<fw::MenuItem> Instance();
-};
-struct UntitledItem1 {
-  static std::shared_ptr<fw::MenuItem> Instance();
-};
-struct UntitledItem2 {
-  static std::shared_ptr<fw::MenuItem> Instance();
-};
-struct UntitledItem3 {
-  static std::shared_ptr<fw::MenuItem> Instance();
-};
-struct UntitledItem4 {
-  static std::shared_ptr<fw::MenuItem> Instance();
-};
-struct PrintFormatUSLetter {
-  static std::shared_ptr<fw::MenuItem> Instance();
-};
-struct PrintFormatA4 {
-  static std::shared_ptr<fw::MenuItem> Instance();
-};
+// clang-format off
+struct PrintBatchSizeSheet { static std::shared_ptr<fw::MenuItem> Instance(); };
+struct PrintBatchSizeSheets { static std::shared_ptr<fw::MenuItem> Instance(); };
+struct UntitledItem1 { static std::shared_ptr<fw::MenuItem> Instance(); };
+struct UntitledItem2 { static std::shared_ptr<fw::MenuItem> Instance(); };
+struct UntitledItem3 { static std::shared_ptr<fw::MenuItem> Instance(); };
+struct UntitledItem4 { static std::shared_ptr<fw::MenuItem> Instance(); };
+struct PrintFormatUSLetter { static std::shared_ptr<fw::MenuItem> Instance(); };
+struct PrintFormatA4 { static std::shared_ptr<fw::MenuItem> Instance(); };
+// clang-format on

@@ -272,8 +272,7 @@ bool ComboBox::SetOwnProperty(const Property &p) {
     // The choices are one text, one choice per carriage-return line.
     for (const QString &item : ToQt(p.AsString()).split(QLatin1Char('\r'), Qt::SkipEmptyParts)) c->addItem(item);
   } else if (p.name == "ListIndex") SetListIndex(p.AsInt());
-  else if (p.name == "AutoComplete") { /* typing never completes from the list */ } else
-    return false;
+  else if (p.name != "AutoComplete") return false; // typing never completes from the list
   return true;
 }
 
