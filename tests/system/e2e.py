@@ -50,6 +50,8 @@ STEPS = [
     ("update-check", "the update check against a local server reports the current version", ["quit"]),
     ("close-box", "with the help window open, the main window's close box ends the program with status 0 "
      "and saves the settings", ["start"]),
+    ("off-screen", "a saved place far off the screen opens with the window's frame wholly on it, and that "
+     "place is saved", ["start"]),
 ]
 STEP_NAMES = [s[0] for s in STEPS]
 
@@ -410,16 +412,20 @@ PreserveJobFiles No
         values = dict(line.strip().split(":", 1) for line in r.stdout.splitlines() if ":" in line)
         return tuple(int(values[k]) for k in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
 
-    def frame_position(self, window):
-        """Where the window manager's frame around the window stands: left, top."""
-        x, y, _, _ = self.geometry(window)
+    def frame(self, window):
+        """The window manager's frame around the window on the screen: left, top, width, height."""
+        x, y, w, h = self.geometry(window)
         r = subprocess.run(["xprop", "-id", window, "_NET_FRAME_EXTENTS"], env=self.xenv, capture_output=True,
                            text=True, timeout=60)
         m = re.search(r"=\s*(\d+),\s*(\d+),\s*(\d+),\s*(\d+)", r.stdout)
         if not m:
             fail(f"the window manager gives window {window} no frame: {r.stdout.strip()} {r.stderr.strip()}")
-        left, _, top, _ = (int(v) for v in m.groups())
-        return x - left, y - top
+        left, right, top, bottom = (int(v) for v in m.groups())
+        return x - left, y - top, left + w + right, top + h + bottom
+
+    def frame_position(self, window):
+        """Where the window manager's frame around the window stands: left, top."""
+        return self.frame(window)[:2]
 
     def window_types(self, window):
         r = subprocess.run(["xprop", "-id", window, "_NET_WM_WINDOW_TYPE"], env=self.xenv, capture_output=True,
@@ -839,6 +845,34 @@ def run(session, enabled):
         if len(labels) != 1 or not labels[0].startswith(f"#Labels {CLOSE_BOX_TOP_LABEL},"):
             fail(f"{settings} does not hold the label typed before the close box: {labels}")
         log(f"close-box: status 0, {settings} holds {labels[0]!r}")
+
+    # 8. A saved place far beyond the bottom right corner. The window comes
+    # back onto the screen, its frame too, which the window manager adds
+    # only after the window is shown; the corrected place is what is saved.
+    if on("off-screen"):
+        settings.write_text("#Window1Position 5000,5000\n")
+        proc, window = s.launch(args.pellowin, "run-off-screen")
+        screen_w, screen_h = (int(v) for v in s.x("getdisplaygeometry").split())
+
+        def on_screen():
+            s.alive(proc)
+            x, y, w, h = s.frame(window)
+            return (x, y, w, h) if x >= 0 and y >= 0 and x + w <= screen_w and y + h <= screen_h else None
+
+        try:
+            x, y, w, h = wait_until("the window's frame to lie wholly on the screen", on_screen, 10)
+        except Failure as e:
+            s.screenshot("e2e-off-screen")
+            x, y, w, h = s.frame(window)
+            fail(f"{e}: the frame stands at x {x}, y {y}, {w} x {h} on a {screen_w} x {screen_h} screen")
+        if (x + w, y + h) != (screen_w, screen_h):
+            fail(f"the frame ends at x {x + w}, y {y + h}, not in the screen's bottom right corner")
+        s.screenshot("e2e-off-screen")
+        s.quit(proc, window, "run-off-screen")
+        saved = settings.read_text().splitlines()[0]
+        if saved != f"#Window1Position {y},{x}":
+            fail(f"{settings} holds {saved!r}, not the place the window was brought to, top {y}, left {x}")
+        log(f"off-screen: the frame lies wholly on the screen at x {x}, y {y}, {w} x {h}; {saved!r} saved")
 
     if not on("clean-exit"):
         for name, status, path in s.exits:
