@@ -8,9 +8,11 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMenuBar>
+#include <QMoveEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -104,6 +106,21 @@ void NativeWindowWidget::keyPressEvent(QKeyEvent *event) {
   QMainWindow::keyPressEvent(event);
 }
 
+void NativeWindowWidget::moveEvent(QMoveEvent *event) {
+  QMainWindow::moveEvent(event);
+  // The window manager moves the window into the frame it has made for it;
+  // moves before that have no frame yet.
+  if (!awaitingFrame_ || frameGeometry() == geometry()) return;
+  awaitingFrame_ = false;
+  // Moved again once the window system is done with this move.
+  QTimer::singleShot(0, this, [this] { KeepOnScreen(this); });
+}
+
+void NativeWindowWidget::hideEvent(QHideEvent *event) {
+  awaitingFrame_ = false;
+  QMainWindow::hideEvent(event);
+}
+
 Window *WindowOfWidget(QWidget *widget) {
   for (QWidget *w = widget; w; w = w->parentWidget())
     if (auto *native = dynamic_cast<NativeWindowWidget *>(w)) return native->Owner();
@@ -167,8 +184,12 @@ void Window::Show() {
   if (check) KeepOnScreen(native_->widget);
   native_->widget->show();
   // Showing lays the window out and may give it a frame, which can make it
-  // larger than it was when checked.
-  if (check) KeepOnScreen(native_->widget);
+  // larger than it was when checked; or the frame comes later from the
+  // window manager.
+  if (check) {
+    KeepOnScreen(native_->widget);
+    if (native_->widget->frameGeometry() == native_->widget->geometry()) native_->widget->KeepOnScreenOnceFramed();
+  }
   // The headless platform used by the tests cannot raise a window and
   // says so on every call.
   if (QGuiApplication::platformName() != QLatin1String("offscreen")) native_->widget->raise();

@@ -14,13 +14,20 @@ public:
   explicit NativeWindowWidget(Window *owner) : owner_(owner) {}
   void Detach() { owner_ = nullptr; }
   Window *Owner() const { return owner_; }
+  // A window manager puts its frame around a window only after the window
+  // is shown, and the frame makes the window larger: checks the place once
+  // more when it has come.
+  void KeepOnScreenOnceFramed() { awaitingFrame_ = true; }
 
 protected:
   void closeEvent(QCloseEvent *event) override;
   void keyPressEvent(QKeyEvent *event) override;
+  void moveEvent(QMoveEvent *event) override;
+  void hideEvent(QHideEvent *event) override;
 
 private:
   Window *owner_;
+  bool awaitingFrame_ = false;
 };
 
 struct Window::Native {

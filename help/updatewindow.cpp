@@ -117,14 +117,17 @@ void updateWindow::Event_Open() {
   fw::NotNil(selfTest::Instance(), "no self-test window")->Close();
 }
 
-void updateWindow::hp_PageReceived(fw::HTTPSocket &, const std::string &, int, const fw::InternetHeaders &,
-                                   const std::string &content) {
-  // Whatever the status, the reply is read as the version file.
-  if (content.empty()) {
-    Close();
+void updateWindow::hp_PageReceived(fw::HTTPSocket &sender, const std::string &, int httpStatus,
+                                   const fw::InternetHeaders &, const std::string &content) {
+  const std::string v = returnValue(content, "CurrentVersion");
+  // An error page, a redirection, an empty reply: the server did not give
+  // the version file, so the check failed. The code is the server's status,
+  // which a browser would show too; a reply without one ended like a
+  // dropped connection.
+  if (httpStatus < 200 || httpStatus > 299 || !versionfile::NamesAVersion(v)) {
+    hp_Error(sender, httpStatus >= 100 ? httpStatus : fw::HTTPSocket::kErrorOther);
     return;
   }
-  const std::string v = returnValue(content, "CurrentVersion");
   const std::string d = returnValue(content, "Description");
   const bool free = fw::StringEquals(returnValue(content, "Free"), "Yes");
   fw::NotNil(ProgressBar1(), "no progress bar")->SetVisible(false);

@@ -1,8 +1,8 @@
 #pragma once
 // The update check: fetches the maker's version file over HTTP, compares
 // the version it names with the running one, and reports that this version
-// is current, offers the new one, or reports that the server could not be
-// reached.
+// is current, offers the new one, or reports that the check failed: the
+// server could not be reached, or its reply was no version file.
 
 #include "framework/controls.h"
 #include "framework/httpsocket.h"
@@ -32,8 +32,8 @@ public:
   fw::HTTPSocket *hp() const;
   fw::PushButton *PushButton1() const;
 
-  void hp_PageReceived(fw::HTTPSocket &sender, const std::string &url, int status, const fw::InternetHeaders &headers,
-                       const std::string &content);
+  void hp_PageReceived(fw::HTTPSocket &sender, const std::string &url, int httpStatus,
+                       const fw::InternetHeaders &headers, const std::string &content);
   void hp_Error(fw::HTTPSocket &sender, int code);
   void PushButton1_Action(fw::PushButton &sender);
 

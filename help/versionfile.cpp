@@ -18,6 +18,8 @@ std::string ElementValue(const std::string &source, const std::string &tag) {
   return fw::StringMid(source, start, e - start);
 }
 
+bool NamesAVersion(const std::string &version) { return version.find_first_not_of(" \t\r\n") != std::string::npos; }
+
 bool IsCurrentVersion(const std::string &version, int32_t major, int32_t minor, int32_t bug) {
   auto field = [&version](int n) { return fw::StringVal(fw::StringNthField(version, ".", n)); };
   return double(major) == field(1) && double(minor) == field(2) && double(bug) == field(3);

@@ -16,6 +16,10 @@ std::string EndTag(const std::string &name);
 // tag, untrimmed and undecoded; the empty text when either tag is missing.
 std::string ElementValue(const std::string &source, const std::string &tag);
 
+// Whether a version text names a version at all: anything but blanks and
+// line ends. A reply without one is no version file.
+bool NamesAVersion(const std::string &version);
+
 // Whether a version text ("major.minor.bug") names the running version:
 // the first three fields, read as numbers, equal those given; a missing
 // field counts as 0 and later ones are ignored. Equality only: any other

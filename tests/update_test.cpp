@@ -31,6 +31,11 @@ std::string Offer(const std::string &version, const std::string &running, bool f
 
 const char *const kCurrentMessage = "You are using the current version. No update is available.";
 
+std::string CommunicationError(int code) {
+  return "There was a communication error with the website. Please try again later. (Code: " + std::to_string(code) +
+         ")";
+}
+
 class UpdateCheck : public HelpFixture {
 protected:
   void SetUp() override {
@@ -78,7 +83,7 @@ protected:
   bool barVisible = true;
 };
 
-enum class Outcome { Current, Upgrade, Silent };
+enum class Outcome { Current, Upgrade, Failed };
 
 struct VersionCase {
   const char *name;
@@ -87,6 +92,7 @@ struct VersionCase {
   Outcome outcome;
   std::string offer = {};
   std::string explanation = {};
+  int code = 0; // of a failed check
 };
 // Found by GoogleTest only beside the type, not inside it: a failing case
 // then shows its name rather than its bytes.
@@ -100,7 +106,7 @@ TEST_P(VersionFile, LeadsToItsOutcome) {
   server.reply = c.reply;
   RunCheck();
   EXPECT_EQ(server.requests, 1);
-  EXPECT_EQ(desktop.beeps, 0);
+  EXPECT_EQ(desktop.beeps, c.outcome == Outcome::Failed ? 1 : 0);
   EXPECT_TRUE(desktop.urls.empty());
   switch (c.outcome) {
   case Outcome::Current:
@@ -123,14 +129,27 @@ TEST_P(VersionFile, LeadsToItsOutcome) {
     EXPECT_EQ(status, "Checking for update...");
     EXPECT_FALSE(barVisible);
     break;
-  case Outcome::Silent:
-    EXPECT_TRUE(desktop.messages.empty());
+  case Outcome::Failed:
+    EXPECT_EQ(desktop.messages, std::vector<std::string>{CommunicationError(c.code)});
     EXPECT_EQ(desktop.dialogs, 0);
     break;
   }
 }
 
 const std::string kV110 = "<CurrentVersion>1.1.0</CurrentVersion>";
+
+std::string Html(const std::string &statusLine, const std::string &headers = "") {
+  return "HTTP/1.1 " + statusLine + "\r\n" + headers + "Content-Type: text/html\r\n\r\n<html><body><h1>" + statusLine +
+         "</h1></body></html>\n";
+}
+
+// A reply that is no version file: the road of a failed connection, with
+// the server's status as the code.
+VersionCase Failed(const char *name, std::string reply, int code) {
+  VersionCase c{name, std::move(reply), 0, Outcome::Failed};
+  c.code = code;
+  return c;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Replies, VersionFile,
@@ -156,16 +175,21 @@ INSTANTIATE_TEST_SUITE_P(
                        "z<CurrentVersion>2.0.0</CurrentVersion></r>"),
                     0, Outcome::Upgrade, Offer("2.0.0", "1.1.0", true), "New cards."},
         VersionCase{"ClosingTagBeforeOpening", Ok("</CurrentVersion>" + kV110), 0, Outcome::Current},
-        VersionCase{"MissingClosingTag", Ok("<CurrentVersion>1.1.0<Description>d</Description>"), 0, Outcome::Upgrade,
-                    Offer("", "1.1.0", false), "d"},
         VersionCase{"DescriptionKeepsItsLineEndsAndMarkup",
                     Ok("<CurrentVersion>1.3.0</CurrentVersion><Description>\n  <b>One</b>\r\n  &amp; two\n"
                        "</Description>"),
                     0, Outcome::Upgrade, Offer("1.3.0", "1.1.0", false), "\n  <b>One</b>\r\n  &amp; two\n"},
-        VersionCase{"NotFoundPageReadAsVersionFile",
-                    "HTTP/1.0 404 Not Found\r\nContent-Type: text/html\r\n\r\n<html><body>Not Found</body></html>", 0,
-                    Outcome::Upgrade, Offer("", "1.1.0", false)},
-        VersionCase{"EmptyBody", Ok(""), 0, Outcome::Silent}, VersionCase{"NoReplyAtAll", "", 0, Outcome::Silent}),
+        VersionCase{"AnySuccessStatus", "HTTP/1.1 203 Non-Authoritative Information\r\n\r\n" + kV110, 0,
+                    Outcome::Current},
+        Failed("MovedPermanently",
+               Html("301 Moved Permanently", "Location: https://www.orvane.com/Updates/pellowin.xml\r\n"), 301),
+        Failed("NotFound", Html("404 Not Found"), 404), Failed("ServerError", Html("500 Internal Server Error"), 500),
+        Failed("ErrorStatusThoughTheBodyNamesAVersion", "HTTP/1.0 503 Service Unavailable\r\n\r\n" + kV110, 503),
+        Failed("HtmlPage", Ok("<html><body>Welcome</body></html>"), 200), Failed("EmptyBody", Ok(""), 200),
+        Failed("BlankVersion", Ok("<CurrentVersion> \r\n</CurrentVersion><Free>Yes</Free>"), 200),
+        Failed("MissingClosingTag", Ok("<CurrentVersion>1.1.0<Description>d</Description>"), 200),
+        Failed("NoStatusLine", kV110, fw::HTTPSocket::kErrorOther),
+        Failed("NoReplyAtAll", "", fw::HTTPSocket::kErrorOther)),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(UpdateCheck, SendsExactlyTheRequestForTheVersionFile) {
@@ -205,9 +229,7 @@ TEST_F(UpdateCheck, NoConnectionBeepsAndReportsTheCode) {
   SetUpdateHost("127.0.0.1:" + std::to_string(LocalHttpServer::ClosedPort()));
   RunCheck();
   EXPECT_EQ(desktop.beeps, 1);
-  EXPECT_EQ(desktop.messages, std::vector<std::string>{
-                                  "There was a communication error with the website. Please try again later. (Code: " +
-                                  std::to_string(fw::HTTPSocket::kErrorConnectionRefused) + ")"});
+  EXPECT_EQ(desktop.messages, std::vector<std::string>{CommunicationError(fw::HTTPSocket::kErrorConnectionRefused)});
   EXPECT_EQ(desktop.dialogs, 0);
 }
 

@@ -13,10 +13,13 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QListView>
+#include <QPlatformSurfaceEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -358,6 +361,68 @@ TEST_F(Window1Test, APlaceOnTheScreenIsKeptAsItIs) {
   w->SetTop(-400);
   QCoreApplication::processEvents();
   EXPECT_TRUE(OnSomeScreen(WindowFrame(*w)));
+}
+
+// The offscreen platform gives a window its frame as the window is made; an
+// X window manager gives it only once the window is on the screen, and then
+// moves the window into it. This holds the frames of the program's windows
+// back until Arrive. (The platform takes a frame away or gives it back when
+// the window's state is set.)
+class LateFrames : public QObject {
+public:
+  LateFrames() { qApp->installEventFilter(this); }
+  ~LateFrames() override { qApp->removeEventFilter(this); }
+
+  void Arrive() {
+    for (const QPointer<QWindow> &w : held_) {
+      if (!w) continue;
+      w->setFlags(w->flags() & ~Qt::FramelessWindowHint);
+      w->setWindowStates(Qt::WindowNoState);
+      // The frame stays where the window was; the window moves down and
+      // right into it.
+      w->setPosition(w->position() + QPoint(w->frameMargins().left(), w->frameMargins().top()));
+    }
+  }
+
+protected:
+  bool eventFilter(QObject *o, QEvent *e) override {
+    auto *w = qobject_cast<QWindow *>(o);
+    if (w && e->type() == QEvent::PlatformSurface &&
+        static_cast<QPlatformSurfaceEvent *>(e)->surfaceEventType() == QPlatformSurfaceEvent::SurfaceCreated &&
+        IsProgramWindow(w)) {
+      w->setFlags(w->flags() | Qt::FramelessWindowHint);
+      w->setWindowStates(Qt::WindowNoState);
+      held_.push_back(w);
+    }
+    return false;
+  }
+
+private:
+  static bool IsProgramWindow(const QWindow *w) {
+    for (QWidget *top : QApplication::topLevelWidgets())
+      if (top->windowHandle() == w) return dynamic_cast<fw::NativeWindowWidget *>(top);
+    return false;
+  }
+
+  std::vector<QPointer<QWindow>> held_;
+};
+
+TEST_F(Window1Test, AFrameThatComesAfterShowingIsBroughtOntoTheScreenToo) {
+  LateFrames frames;
+  WriteSettings("#Window1Position 99999,99999\n");
+  InitDirectives();
+  auto w = Start();
+  const QRect bare = WindowFrame(*w);
+  ASSERT_TRUE(OnSomeScreen(bare)) << "without its frame";
+  frames.Arrive();
+  ASSERT_GT(WindowFrame(*w).height(), bare.height()) << "the frame came";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return OnSomeScreen(WindowFrame(*w)); }, 5000))
+      << "frame at " << w->Left() << "," << w->Top() << ", " << WindowFrame(*w).width() << " x "
+      << WindowFrame(*w).height();
+  w->Close();
+  EXPECT_EQ(ReadSettings().substr(0, ReadSettings().find('\n')),
+            "#Window1Position " + std::to_string(WindowFrame(*w).top()) + "," + std::to_string(WindowFrame(*w).left()))
+      << "the place written is the corrected one";
 }
 
 // ---- Closing -------------------------------------------------------------

@@ -50,6 +50,10 @@ STEPS = [
     ("update-check", "the update check against a local server reports the current version", ["quit"]),
     ("close-box", "with the help window open, the main window's close box ends the program with status 0 "
      "and saves the settings", ["start"]),
+    ("off-screen", "a saved place far off the screen opens with the window's frame wholly on it, and that "
+     "place is saved", ["start"]),
+    ("update-moved", "a server that answers \"301 Moved Permanently\" gives the update check's error message, "
+     "never an upgrade offer", ["update-check"]),
 ]
 STEP_NAMES = [s[0] for s in STEPS]
 
@@ -156,6 +160,7 @@ class Session:
         self.procs = []  # (name, Popen), stopped in reverse order at the end
         self.exits = []  # (run name, exit status, log path) of every program run
         self.http_requests = []
+        self.http_moved = False  # the server answers as a site moved to https
         self.http_server = None
         self.http_port = None
         self.private = None
@@ -339,7 +344,15 @@ PreserveJobFiles No
         class Handler(http.server.BaseHTTPRequestHandler):
             def do_GET(self):
                 session.http_requests.append(self.path)
-                if self.path == "/Updates/pellowin.xml":
+                if session.http_moved:
+                    page = b"<html><body><h1>Moved Permanently</h1></body></html>\n"
+                    self.send_response(301)
+                    self.send_header("Location", f"https://127.0.0.1{self.path}")
+                    self.send_header("Content-Type", "text/html")
+                    self.send_header("Content-Length", str(len(page)))
+                    self.end_headers()
+                    self.wfile.write(page)
+                elif self.path == "/Updates/pellowin.xml":
                     self.send_response(200)
                     self.send_header("Content-Type", "text/xml")
                     self.send_header("Content-Length", str(len(version_file)))
@@ -410,16 +423,20 @@ PreserveJobFiles No
         values = dict(line.strip().split(":", 1) for line in r.stdout.splitlines() if ":" in line)
         return tuple(int(values[k]) for k in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
 
-    def frame_position(self, window):
-        """Where the window manager's frame around the window stands: left, top."""
-        x, y, _, _ = self.geometry(window)
+    def frame(self, window):
+        """The window manager's frame around the window on the screen: left, top, width, height."""
+        x, y, w, h = self.geometry(window)
         r = subprocess.run(["xprop", "-id", window, "_NET_FRAME_EXTENTS"], env=self.xenv, capture_output=True,
                            text=True, timeout=60)
         m = re.search(r"=\s*(\d+),\s*(\d+),\s*(\d+),\s*(\d+)", r.stdout)
         if not m:
             fail(f"the window manager gives window {window} no frame: {r.stdout.strip()} {r.stderr.strip()}")
-        left, _, top, _ = (int(v) for v in m.groups())
-        return x - left, y - top
+        left, right, top, bottom = (int(v) for v in m.groups())
+        return x - left, y - top, left + w + right, top + h + bottom
+
+    def frame_position(self, window):
+        """Where the window manager's frame around the window stands: left, top."""
+        return self.frame(window)[:2]
 
     def window_types(self, window):
         r = subprocess.run(["xprop", "-id", window, "_NET_WM_WINDOW_TYPE"], env=self.xenv, capture_output=True,
@@ -537,6 +554,46 @@ PreserveJobFiles No
             fail("the program did not end within 30 s of closing its main window")
         self.exits.append((run, proc.returncode, self.current_log))
         log(f"{run}: the close box ended the program, exit status {proc.returncode}")
+
+    def update_run(self, run, shot, offered):
+        """Starts the program pointed at the local server, and checks for an update: Check for Update >
+        "Check Now", then "Check for Updates". Waits for the message box that the check ends with, takes a
+        screenshot of it, dismisses it, waits for the update and self-test windows to close and quits. The
+        server must have seen one request for the version file. An upgrade offer instead fails the run,
+        with the reason why none was due."""
+        if not self.args.update_build:
+            fail("the update check needs --update-build, the program that takes its update host from "
+                 "PELLOWIN_E2E_UPDATE_HOST")
+        self.http_requests.clear()
+        proc, window = self.launch(self.args.update_build, run, PELLOWIN_E2E_UPDATE_HOST=f"127.0.0.1:{self.http_port}")
+        self.menu(proc, window, MENU_UPDATE, 0)  # Check Now
+        self_test = wait_until('the window "Self Test"',
+                               lambda: (self.alive(proc), self.windows(proc, "Self Test"))[1], TIMEOUT_WINDOW)[0]
+        self.screenshot("e2e-self-test")
+        self.key(self_test, "Return")  # "Check for Updates" is the default button
+
+        def message_box():
+            self.alive(proc)
+            if self.windows(proc, "New version available!"):
+                self.screenshot(shot)
+                fail(f"the update check offers an upgrade, {offered}")
+            boxes = [w for w in self.windows(proc, "Pellowin") if w != window]
+            return boxes[0] if boxes else None
+
+        box = wait_until("the update check's message box", message_box, TIMEOUT_WINDOW)
+        self.focus(box)
+        self.screenshot(shot)
+        self.key(box, "Return")
+
+        def all_closed():
+            self.alive(proc)
+            left = [t for t in ("Update", "Self Test", "New version available!") if self.windows(proc, t)]
+            left += ["message box"] if [w for w in self.windows(proc, "Pellowin") if w != window] else []
+            return not left
+        wait_until("the update and self-test windows to close", all_closed, 20)
+        if self.http_requests != ["/Updates/pellowin.xml"]:
+            fail(f"the server saw {self.http_requests}, not one request for /Updates/pellowin.xml")
+        self.quit(proc, window, run)
 
     def wait_print_dialog(self, proc):
         def dialog():
@@ -784,40 +841,9 @@ def run(session, enabled):
 
     # 6. The update check against a local server, with the test's copy of the program pointed there.
     if on("update-check"):
-        if not args.update_build:
-            fail("update-check needs --update-build, the program that takes its update host from "
-                 "PELLOWIN_E2E_UPDATE_HOST")
-        proc, window = s.launch(args.update_build, "run3",
-                                PELLOWIN_E2E_UPDATE_HOST=f"127.0.0.1:{s.http_port}")
-        s.menu(proc, window, MENU_UPDATE, 0)  # Check Now
-        self_test = wait_until('the window "Self Test"', lambda: (s.alive(proc), s.windows(proc, "Self Test"))[1],
-                               TIMEOUT_WINDOW)[0]
-        s.screenshot("e2e-self-test")
-        s.key(self_test, "Return")  # "Check for Updates" is the default button
-
-        def message_box():
-            s.alive(proc)
-            if s.windows(proc, "New version available!"):
-                fail("the update check offers an upgrade, though the server names the running version")
-            boxes = [w for w in s.windows(proc, "Pellowin") if w != window]
-            return boxes[0] if boxes else None
-
-        box = wait_until("the update check's message box", message_box, TIMEOUT_WINDOW)
-        if s.http_requests != ["/Updates/pellowin.xml"]:
-            fail(f"the server saw {s.http_requests}, not one request for /Updates/pellowin.xml")
-        s.focus(box)
-        s.screenshot("e2e-update-current")
-        s.key(box, "Return")
-
-        def all_closed():
-            s.alive(proc)
-            left = [t for t in ("Update", "Self Test", "New version available!") if s.windows(proc, t)]
-            left += ["message box"] if [w for w in s.windows(proc, "Pellowin") if w != window] else []
-            return not left
-        wait_until("the update and self-test windows to close", all_closed, 20)
+        s.update_run("run3", "e2e-update-current", "though the server names the running version")
         log("update-check: one request for the version file, \"current\" message box dismissed, "
             "no update or self-test window left")
-        s.quit(proc, window, "run3")
 
     # 7. The close box of the main window's frame ends the program while the
     # help window is open, as File > Quit would.
@@ -839,6 +865,42 @@ def run(session, enabled):
         if len(labels) != 1 or not labels[0].startswith(f"#Labels {CLOSE_BOX_TOP_LABEL},"):
             fail(f"{settings} does not hold the label typed before the close box: {labels}")
         log(f"close-box: status 0, {settings} holds {labels[0]!r}")
+
+    # 8. A saved place far beyond the bottom right corner. The window comes
+    # back onto the screen, its frame too, which the window manager adds
+    # only after the window is shown; the corrected place is what is saved.
+    if on("off-screen"):
+        settings.write_text("#Window1Position 5000,5000\n")
+        proc, window = s.launch(args.pellowin, "run-off-screen")
+        screen_w, screen_h = (int(v) for v in s.x("getdisplaygeometry").split())
+
+        def on_screen():
+            s.alive(proc)
+            x, y, w, h = s.frame(window)
+            return (x, y, w, h) if x >= 0 and y >= 0 and x + w <= screen_w and y + h <= screen_h else None
+
+        try:
+            x, y, w, h = wait_until("the window's frame to lie wholly on the screen", on_screen, 10)
+        except Failure as e:
+            s.screenshot("e2e-off-screen")
+            x, y, w, h = s.frame(window)
+            fail(f"{e}: the frame stands at x {x}, y {y}, {w} x {h} on a {screen_w} x {screen_h} screen")
+        if (x + w, y + h) != (screen_w, screen_h):
+            fail(f"the frame ends at x {x + w}, y {y + h}, not in the screen's bottom right corner")
+        s.screenshot("e2e-off-screen")
+        s.quit(proc, window, "run-off-screen")
+        saved = settings.read_text().splitlines()[0]
+        if saved != f"#Window1Position {y},{x}":
+            fail(f"{settings} holds {saved!r}, not the place the window was brought to, top {y}, left {x}")
+        log(f"off-screen: the frame lies wholly on the screen at x {x}, y {y}, {w} x {h}; {saved!r} saved")
+
+    # 9. The web host answers as a site moved to https does: a redirection
+    # with an HTML page. No version in it, so the check failed.
+    if on("update-moved"):
+        s.http_moved = True
+        s.update_run("run-update-moved", "e2e-update-moved", "though the server answered 301 Moved Permanently")
+        log("update-moved: one request answered 301 Moved Permanently; a message box, no upgrade offer, "
+            "no update or self-test window left")
 
     if not on("clean-exit"):
         for name, status, path in s.exits:
