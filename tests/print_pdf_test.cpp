@@ -174,7 +174,8 @@ TEST_P(PrintedLabelTest, EveryGlyphLandsOnThePaperCentredOverTheCards) {
   MyTopLabelText = label.label;
   MyBottomLabelText = label.label;
 
-  // In a PDF file through the print system, its margin around the page.
+  // In a PDF file through the print system, which keeps a margin of 10
+  // points around the page.
   const std::string file = std::string("label-") + paper.name + "-" + label.name + ".pdf";
   const std::string path = OutputPath(file.c_str());
   desktop.printSurface = [&] { return fw::NewPdfPrintJob(path, paper.paper); };
@@ -230,8 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
         ::testing::Values(LabelCase{"Ascii16", "Sixteen chars!!!", true},
                           LabelCase{"Ascii20", "Twenty characters!!!", true},
                           LabelCase{"Ascii40", "Annual Spring Festival Bingo Night 2026!", false},
-                          LabelCase{"Ascii500", std::string(500, 'W'), false},
-                          LabelCase{"FullWidth3", "春祭り", true},
+                          LabelCase{"Ascii500", std::string(500, 'W'), false}, LabelCase{"FullWidth3", "春祭り", true},
                           LabelCase{"FullWidth16", "第一回春祭りビンゴ大会東京会場！", false},
                           LabelCase{"Emoji", "🎉🎉🎉🎉 BINGO 🎉🎉🎉🎉", true}, LabelCase{"Mixed", "Bingo 大会 2026", true})),
     [](const auto &info) { return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name; });
