@@ -13,6 +13,7 @@
 #include "framework/picture_native.h"
 #include "framework/printing.h"
 #include "framework/seams.h"
+#include "framework/text.h"
 #include "test_picture.h"
 
 #include <QApplication>
@@ -87,6 +88,8 @@ public:
   void DrawString(const std::string &t, double x, double y, double, bool) override {
     ops_->push_back({Op::Text, t, x, y});
   }
+  // The bench's labels are plain ASCII in Courier 40: 24 points a character.
+  double TextWidth(const std::string &t) const override { return 24.0 * double(fw::StringLen(t)); }
   void DrawRect(double x, double y, double w, double h) override { ops_->push_back({Op::Rect, {}, x, y, w, h}); }
   void DrawPicture(const fw::Picture *, double x, double y, double w, double h, double, double, double,
                    double) override {

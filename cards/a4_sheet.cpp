@@ -21,7 +21,10 @@ constexpr CardPlace Card(double left, double top, double headingBOffset) {
 // three points further left than the others'.
 constexpr CardPlace kCards[4] = {Card(10, 100, 16), Card(305, 100, 13), Card(10, 475, 16), Card(305, 475, 16)};
 
-constexpr LabelTable kLabelX = {276, 264, 252, 240, 228, 216, 204, 192, 181, 169, 157, 144, 133, 121, 109, 97};
+// Centred over the cards, and kept within their span.
+constexpr LabelPlace kLabels = {{276, 264, 252, 240, 228, 216, 204, 192, 181, 169, 157, 144, 133, 121, 109, 97},
+                                kCards[0].left,
+                                kCards[1].left + kGridSize};
 constexpr double kTopLabelY = 56;
 constexpr double kBottomLabelY = 431;
 constexpr double kMakerX = 166, kMakerY = 755;
@@ -39,8 +42,8 @@ void HeadingsAndNumbers(fw::Graphics &g, fw::IntegerList &list, const CardPlace 
 
 void DrawA4Sheet(fw::Graphics &g, fw::IntegerList &list) {
   DrawGrid(g, kCards[0]);
-  DrawLabel(g, MyTopLabelText, MyTopLabelColor, LabelX(MyTopLabelText, kLabelX), kTopLabelY);
-  DrawLabel(g, MyBottomLabelText, MyBottomLabelColor, LabelX(MyBottomLabelText, kLabelX), kBottomLabelY);
+  DrawLabel(g, MyTopLabelText, MyTopLabelColor, kLabels, kTopLabelY);
+  DrawLabel(g, MyBottomLabelText, MyBottomLabelColor, kLabels, kBottomLabelY);
   g.SetTextFont("Helvetica");
   g.SetTextSize(30);
   g.SetForeColor(fw::kBlack);

@@ -7,6 +7,9 @@
 
 #include "version.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace cardsheet {
 namespace {
 
@@ -17,6 +20,23 @@ constexpr double kCentre = 2 * kPitch; // offset of the free square from the car
 constexpr const char *kHeadings[5] = {"B", "I", "N", "G", "O"};
 constexpr int32_t kFillBase[5] = {1, 16, 31, 46, 61};
 constexpr int kColumnN = 2;
+
+constexpr double kLabelSize = 40;
+
+// The table's start for a label `cells` Courier characters wide. Between
+// two lengths the start moves in proportion; past either end of the table
+// the label keeps that end's centre, moving half a character (12 points at
+// 40) for each character.
+double TableX(const LabelTable &table, double cells) {
+  // A Courier label measures whole characters, give or take rounding, and
+  // takes the table's very entry.
+  if (const double whole = std::round(cells); std::abs(cells - whole) < 0.01) cells = whole;
+  constexpr double kHalfCell = 12;
+  if (cells <= 1) return table[0] + (1 - cells) * kHalfCell;
+  if (cells >= 16) return table[15] - (cells - 16) * kHalfCell;
+  const auto k = size_t(cells);
+  return table[k - 1] + (cells - double(k)) * (table[k] - table[k - 1]);
+}
 
 } // namespace
 
@@ -56,11 +76,6 @@ void DrawColumn(fw::Graphics &g, const fw::IntegerList &list, const CardPlace &c
   }
 }
 
-double LabelX(const std::string &label, const LabelTable &table) {
-  const int length = fw::StringLen(label);
-  return length >= 1 && length <= 16 ? table[size_t(length - 1)] : 0;
-}
-
 fw::Color LabelColor(const std::string &name) {
   if (fw::StringEquals(name, "Blue")) return fw::RuntimeRGBA(0, 0, 255, 0);
   if (fw::StringEquals(name, "Green")) return fw::RuntimeRGBA(0, 255, 0, 0);
@@ -68,11 +83,28 @@ fw::Color LabelColor(const std::string &name) {
   return fw::kBlack;
 }
 
-void DrawLabel(fw::Graphics &g, const std::string &text, const std::string &colorName, double x, double y) {
+void DrawLabel(fw::Graphics &g, const std::string &text, const std::string &colorName, const LabelPlace &place,
+               double y) {
   g.SetTextFont("Courier");
-  g.SetTextSize(40);
+  g.SetTextSize(kLabelSize);
   g.SetBold(true);
   g.SetForeColor(LabelColor(colorName));
+  double x = 0;
+  if (!text.empty()) {
+    // The table counts Courier characters; other scripts, emoji and the
+    // fonts that stand in for them are wider or narrower, so the label is
+    // measured as it will be drawn.
+    const double room = place.right - place.left;
+    const double cell = g.TextWidth("M");
+    double width = g.TextWidth(text);
+    // Font sizes do not scale widths exactly; a second try makes up for it.
+    for (int tries = 0; width > room && tries < 30; ++tries) {
+      g.SetTextSize(g.TextSize() * room / width);
+      width = g.TextWidth(text);
+    }
+    const double cells = cell > 0 ? width / cell : fw::StringLen(text);
+    x = std::max(place.left, std::min(TableX(place.x, cells), place.right - width));
+  }
   g.DrawString(text, x, y, 700, false);
 }
 

@@ -23,8 +23,18 @@ struct CardPlace {
   std::array<double, 5> rowY;
 };
 
+// A card's grid is this wide and this high, from its corner.
+inline constexpr double kGridSize = 258;
+
 // A label's x for each length from 1 to 16 characters.
 using LabelTable = std::array<double, 16>;
+
+// Where a layout puts its labels: the table made for Courier labels, and
+// the span across the sheet (the cards') that every glyph must keep within.
+struct LabelPlace {
+  LabelTable x;
+  double left, right;
+};
 
 // The 24 squares of the card's grid, row by row, the centre cell left open.
 void DrawGrid(fw::Graphics &g, const CardPlace &card);
@@ -35,10 +45,13 @@ void ShuffleColumn(fw::IntegerList &list, int column);
 // in column N the third gives way to the picture of the free square.
 void DrawColumn(fw::Graphics &g, const fw::IntegerList &list, const CardPlace &card, int column);
 
-double LabelX(const std::string &label, const LabelTable &table);
 fw::Color LabelColor(const std::string &name);
-// Sets the label style and colour, then draws the label.
-void DrawLabel(fw::Graphics &g, const std::string &text, const std::string &colorName, double x, double y);
+// Sets the label style and colour, then draws the label on baseline y. A
+// label as wide as n Courier characters starts where the table puts a
+// Courier label of n characters; one too wide for the span is drawn
+// smaller until it fits.
+void DrawLabel(fw::Graphics &g, const std::string &text, const std::string &colorName, const LabelPlace &place,
+               double y);
 std::string MakerLine();
 // Sets the size of the maker line and draws it in the font and colour in force.
 void DrawMakerLine(fw::Graphics &g, double x, double y);

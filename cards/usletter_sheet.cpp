@@ -21,7 +21,10 @@ constexpr CardPlace kCards[4] = {
     {308, 448, {323, 380, 426, 476, 529}, 438, {315, 368, 420, 472, 524}, 325, kLowerRows},
 };
 
-constexpr LabelTable kLabelX = {275, 263, 251, 239, 227, 214, 202, 190, 179, 167, 155, 142, 131, 119, 107, 95};
+// Centred over the cards, and kept within their span.
+constexpr LabelPlace kLabels = {{275, 263, 251, 239, 227, 214, 202, 190, 179, 167, 155, 142, 131, 119, 107, 95},
+                                kCards[0].left,
+                                kCards[1].left + kGridSize};
 constexpr double kTopLabelY = 56;
 constexpr double kBottomLabelY = 405;
 constexpr double kMakerX = 169, kMakerY = 730;
@@ -44,8 +47,8 @@ void DrawUSLetterSheet(fw::Graphics &g, fw::IntegerList &list) {
     for (const CardPlace &card : kCards) DrawHeading(g, card, column);
 
   DrawMakerLine(g, kMakerX, kMakerY);
-  DrawLabel(g, MyTopLabelText, MyTopLabelColor, LabelX(MyTopLabelText, kLabelX), kTopLabelY);
-  DrawLabel(g, MyBottomLabelText, MyBottomLabelColor, LabelX(MyBottomLabelText, kLabelX), kBottomLabelY);
+  DrawLabel(g, MyTopLabelText, MyTopLabelColor, kLabels, kTopLabelY);
+  DrawLabel(g, MyBottomLabelText, MyBottomLabelColor, kLabels, kBottomLabelY);
 
   g.SetTextFont("Helvetica");
   g.SetBold(false);

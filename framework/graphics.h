@@ -29,6 +29,10 @@ public:
   // Draws text with its baseline at y. A wrap width above 0 breaks lines
   // between words (never inside one) to fit that width.
   virtual void DrawString(const std::string &text, double x, double y, double wrapWidth = 0, bool condense = false) = 0;
+  // How far text reaches along its line when drawn now, in points, with
+  // whatever fonts stand in for characters the font in force lacks; the
+  // widest line when the text holds line breaks.
+  virtual double TextWidth(const std::string &text) const = 0;
   // Outlines a rectangle in the fore colour.
   virtual void DrawRect(double x, double y, double width, double height) = 0;
   // Draws the source rectangle of a picture scaled into the destination

@@ -9,6 +9,8 @@
 #include <QPaintDevice>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace fw {
 namespace {
 
@@ -167,6 +169,16 @@ void PainterGraphics::DrawString(const std::string &text, double x, double y, do
     if (!line.isEmpty()) painter_.drawText(QPointF(origin.x(), baseline), line);
     baseline += fm.lineSpacing();
   }
+}
+
+double PainterGraphics::TextWidth(const std::string &text) const {
+  if (text.empty()) return 0;
+  // The font as the painter takes it for this device, so that the width
+  // is the one DrawString lays the text out to.
+  const QFontMetricsF fm(QFont(ResolveFont(font_, size_, bold_), device_), device_);
+  double widest = 0;
+  for (const QString &line : Paragraphs(ToQt(text))) widest = std::max(widest, fm.horizontalAdvance(line));
+  return widest / scale_;
 }
 
 void PainterGraphics::DrawRect(double x, double y, double width, double height) {

@@ -36,6 +36,7 @@ public:
   Color ForeColor() const override { return color_; }
 
   void DrawString(const std::string &text, double x, double y, double wrapWidth, bool condense) override;
+  double TextWidth(const std::string &text) const override;
   void DrawRect(double x, double y, double width, double height) override;
   void DrawPicture(const Picture *picture, double x, double y, double width, double height, double sourceX,
                    double sourceY, double sourceWidth, double sourceHeight) override;

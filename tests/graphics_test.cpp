@@ -38,6 +38,13 @@ Ink InkOf(const QImage &image) {
   return ink;
 }
 
+// A print job into a PDF file of its own, letter-sized.
+struct PdfJob {
+  QTemporaryDir dir;
+  std::string path = dir.filePath("job.pdf").toStdString();
+  std::unique_ptr<fw::Graphics> g = fw::NewPdfPrintJob(path, fw::PaperSize::Letter);
+};
+
 TEST(PictureTest, NewPicturesHaveTheirSizeAndStartClear) {
   auto p = fw::Picture::New(100, 60, 32);
   ASSERT_TRUE(p);
@@ -105,9 +112,9 @@ TEST(GraphicsTest, TextStandsOnItsBaseline) {
 }
 
 TEST(GraphicsTest, TheDrawingStateHoldsAndSurvivesAPageBreak) {
-  QTemporaryDir dir;
-  const std::string path = dir.filePath("state.pdf").toStdString();
-  auto g = fw::NewPdfPrintJob(path, fw::PaperSize::Letter);
+  PdfJob job;
+  const std::string &path = job.path;
+  auto &g = job.g;
   // A fresh surface draws black, not bold.
   EXPECT_EQ(g->ForeColor(), fw::RuntimeRGBA(0, 0, 0, 0));
   EXPECT_FALSE(g->Bold());
@@ -160,9 +167,9 @@ TEST(GraphicsTest, PrinterFontsGoToTheirMetricTwinsAndAreEmbedded) {
 }
 
 TEST(GraphicsTest, TextWrapsBetweenWordsOnly) {
-  QTemporaryDir dir;
-  const std::string path = dir.filePath("wrap.pdf").toStdString();
-  auto g = fw::NewPdfPrintJob(path, fw::PaperSize::Letter);
+  PdfJob job;
+  const std::string &path = job.path;
+  auto &g = job.g;
   g->SetTextFont("Helvetica");
   g->SetTextSize(10);
   g->DrawString("alpha beta gamma", 20, 50, 40, false);          // one word a line
@@ -186,6 +193,52 @@ TEST(GraphicsTest, TextWrapsBetweenWordsOnly) {
   EXPECT_GT(byText["next"][0].yMin, byText["Unbreakablewordhere"][0].yMin + 10);
   ASSERT_EQ(byText["indented"].size(), 2u);
   EXPECT_GT(byText["indented"][0].xMin, byText["indented"][1].xMin + 5);
+}
+
+TEST(GraphicsTest, TextWidthIsHowFarTheTextIsDrawnWhateverFontDrawsIt) {
+  PdfJob job;
+  job.g->SetTextFont("Courier");
+  job.g->SetTextSize(40);
+  job.g->SetBold(true);
+  // Courier takes 0.6 em a character, which the sheets' label tables count on.
+  EXPECT_NEAR(job.g->TextWidth("Courier"), 7 * 24, 0.2);
+  EXPECT_EQ(job.g->TextWidth(""), 0);
+  // Characters Courier lacks are drawn, and measured, in a font that has them.
+  // pdftotext may cut a line where the script changes: a line's words
+  // together span the text.
+  struct Line {
+    std::string text;
+    double y, width, from = 1e9, to = -1e9;
+  };
+  std::vector<Line> lines;
+  for (const char *t : {"Courier", "春祭り", "Bingo大会", "第一回春祭りビンゴ"}) {
+    lines.push_back({t, 60.0 * double(lines.size() + 2), job.g->TextWidth(t)});
+    job.g->DrawString(t, 50, lines.back().y, 0, false);
+  }
+  EXPECT_GT(lines[1].width, 3 * 24 + 30);
+  // Of several lines, the widest.
+  EXPECT_EQ(job.g->TextWidth("Bingo大会\nCourier"), lines[2].width);
+  job.g.reset();
+  constexpr double kMargin = 10; // the PDF job's, around the page
+  for (const PdfWord &w : PdfWords(job.path))
+    for (Line &line : lines)
+      if (w.yMin < kMargin + line.y && w.yMax > kMargin + line.y) {
+        line.from = std::min(line.from, w.xMin);
+        line.to = std::max(line.to, w.xMax);
+      }
+  for (const Line &line : lines) EXPECT_NEAR(line.to - line.from, line.width, 0.1) << line.text;
+
+  // Colour emoji, which poppler cannot read back, measured against their ink.
+  auto p = fw::Picture::New(400, 100, 32);
+  auto pg = p->GetGraphics();
+  pg->SetTextSize(40);
+  const double emoji = pg->TextWidth("🎉🎉🎉");
+  pg->DrawString("🎉🎉🎉", 0, 60, 0, false);
+  pg.reset();
+  const Ink ink = InkOf(Image(p));
+  EXPECT_GT(emoji, 3 * 24);
+  EXPECT_LE(ink.right, emoji + 1);
+  EXPECT_GE(ink.right, emoji - 8);
 }
 
 TEST(GraphicsTest, AJobWithNothingDrawnWritesNothing) {

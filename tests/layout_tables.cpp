@@ -73,8 +73,7 @@ public:
     Size(40);
     Bold(true);
     Color(ExpectedColor(color));
-    const int length = LengthOf(text);
-    Text(text, length >= 1 && length <= 16 ? spec_.labelX[size_t(length - 1)] : 0, y, 700);
+    Text(text, LabelX(spec_, LengthOf(text)), y, 700);
   }
   void Maker() {
     Size(10);
@@ -119,6 +118,13 @@ bool PlainDecimal(const std::string &s, int &value) {
 }
 
 } // namespace
+
+double LabelX(const LayoutSpec &layout, int length) {
+  if (length <= 0) return 0;
+  if (length <= 16) return layout.labelX[size_t(length - 1)];
+  // Longer ones go on moving left half a character a character.
+  return layout.labelX[15] - 12.0 * (length - 16);
+}
 
 const LayoutSpec &USLetterSpec() {
   static const LayoutSpec layout{

@@ -33,6 +33,11 @@ struct LayoutSpec {
 const LayoutSpec &USLetterSpec();
 const LayoutSpec &A4Spec();
 
+// Where a label of this many Courier characters starts, for as long as
+// it fits over the cards at its full size and where the table centres it
+// (up to 22 characters).
+double LabelX(const LayoutSpec &layout, int length);
+
 // One expected call; a number stands for any value of its column, placed
 // at call.x, or at smallX when it is a column-B number below 10.
 struct Expected {

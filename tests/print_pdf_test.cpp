@@ -7,6 +7,7 @@
 
 #include "cards/printcards.h"
 #include "core/globals.h"
+#include "framework/picture_native.h"
 #include "framework/printing.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -136,6 +138,103 @@ INSTANTIATE_TEST_SUITE_P(Papers, PrintPdfTest,
                                            PdfCase{"A4", &PrintCardsA4, fw::PaperSize::A4, "cards-a4.pdf", 2, 595.28,
                                                    841.89}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// Labels in any script, printed for real: every glyph of both labels is
+// on the paper, within the span of the cards, and a label that fits at its
+// full size is centred where the layout centres a Courier label as wide.
+struct LabelCase {
+  const char *name;
+  std::string label;
+  bool fits; // at 40 points, over the cards
+};
+
+class PrintedLabelTest : public ::testing::TestWithParam<std::tuple<PdfCase, LabelCase>> {
+protected:
+  void SetUp() override { ResetSharedValues(); }
+  void TearDown() override { ResetSharedValues(); }
+  FakeDesktop desktop;
+};
+
+// Poppler reads no colour-emoji glyphs back: the text it finds is the
+// label without its blanks and emoji.
+QString ReadableText(const std::string &label) {
+  QString out;
+  for (char32_t c : QString::fromStdString(label).toUcs4())
+    if (c != ' ' && (c < 0x1F000 || c > 0x1FAFF)) out += QString::fromUcs4(&c, 1);
+  return out;
+}
+
+TEST_P(PrintedLabelTest, EveryGlyphLandsOnThePaperCentredOverTheCards) {
+  const auto &[paper, label] = GetParam();
+  const bool letter = paper.paper == fw::PaperSize::Letter;
+  // The cards' span, and the centre of the layout's table.
+  const double left = 10, right = letter ? 566 : 563, centre = letter ? 286.5 : 288.5;
+  const double baselines[2] = {56, letter ? 405.0 : 431.0};
+  PrintBatchSize = 1;
+  MyTopLabelText = label.label;
+  MyBottomLabelText = label.label;
+
+  // In a PDF file through the print system, which keeps a margin of 10
+  // points around the page.
+  const std::string file = std::string("label-") + paper.name + "-" + label.name + ".pdf";
+  const std::string path = OutputPath(file.c_str());
+  desktop.printSurface = [&] { return fw::NewPdfPrintJob(path, paper.paper); };
+  paper.print();
+  const auto words = PdfWords(path);
+  constexpr double kMargin = 10;
+  for (double baseline : baselines) {
+    SCOPED_TRACE("PDF, label on baseline " + std::to_string(int(baseline)));
+    QString text;
+    double from = 1e9, to = -1e9;
+    for (const PdfWord &w : words) {
+      if (w.yMin >= kMargin + baseline || w.yMax <= kMargin + baseline) continue;
+      text += w.text;
+      from = std::min(from, w.xMin - kMargin);
+      to = std::max(to, w.xMax - kMargin);
+    }
+    EXPECT_EQ(text.toStdString(), ReadableText(label.label).toStdString());
+    EXPECT_GE(from, left - 0.1);
+    EXPECT_LE(to, right + 0.1);
+    if (label.fits) EXPECT_NEAR((from + to) / 2, centre, 1);
+    else EXPECT_GT(to - from, 0.9 * (right - left)) << "drawn smaller than it had to be";
+  }
+  KeepToLookAt(path, file.c_str());
+
+  // On a picture wider than any paper, where a glyph past the paper's edge
+  // would show, emoji included: the ink of each label keeps to the span.
+  auto sheet = fw::Picture::New(1000, 800, 32);
+  desktop.printSurface = [&] { return sheet->GetGraphics(); };
+  paper.print();
+  const QImage &image = sheet->native().image;
+  for (double baseline : baselines) {
+    SCOPED_TRACE("picture, label on baseline " + std::to_string(int(baseline)));
+    int from = image.width(), to = -1;
+    // From above the tallest glyph to below the deepest, short of the
+    // grid above and the heading letters below.
+    for (int y = int(baseline) - 46; y <= int(baseline) + 8; ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (qAlpha(image.pixel(x, y)) != 0) {
+          from = std::min(from, x);
+          to = std::max(to, x);
+        }
+    ASSERT_GE(to, 0) << "no ink";
+    EXPECT_GE(from, left - 1);
+    EXPECT_LE(to, right + 1);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Labels, PrintedLabelTest,
+    ::testing::Combine(
+        ::testing::Values(PdfCase{"USLetter", &PrintCardsUSLetter, fw::PaperSize::Letter, "", 1, 612, 792},
+                          PdfCase{"A4", &PrintCardsA4, fw::PaperSize::A4, "", 1, 595.28, 841.89}),
+        ::testing::Values(LabelCase{"Ascii16", "Sixteen chars!!!", true},
+                          LabelCase{"Ascii20", "Twenty characters!!!", true},
+                          LabelCase{"Ascii40", "Annual Spring Festival Bingo Night 2026!", false},
+                          LabelCase{"Ascii500", std::string(500, 'W'), false}, LabelCase{"FullWidth3", "春祭り", true},
+                          LabelCase{"FullWidth16", "第一回春祭りビンゴ大会東京会場！", false},
+                          LabelCase{"Emoji", "🎉🎉🎉🎉 BINGO 🎉🎉🎉🎉", true}, LabelCase{"Mixed", "Bingo 大会 2026", true})),
+    [](const auto &info) { return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name; });
 
 // Answers the real print dialog the way a person would: picks the PDF
 // file entry, types the file name and presses Print, or cancels.

@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <cmath>
 #include <map>
 #include <set>
 #include <thread>
@@ -127,7 +128,9 @@ TEST_P(LayoutTest, LabelLengthPicksItsStart) {
       {"X", layout.labelX[0]},
       {"Fun BINGO 1", layout.labelX[10]},
       {"Sixteen chars!!!", layout.labelX[15]},
-      {"Seventeen chars!!", 0},
+      // Longer ones, which only a settings file holds, stay centred.
+      {"Seventeen chars!!", layout.labelX[15] - 12},
+      {"Twenty characters!!!", LabelX(layout, 20)},
       {"Grüße à Noël", layout.labelX[11]}, // characters, not bytes
   };
   for (const auto &c : cases) {
@@ -142,6 +145,60 @@ TEST_P(LayoutTest, LabelLengthPicksItsStart) {
     EXPECT_EQ(top->text, c.label);
     EXPECT_EQ(top->x, c.x);
     EXPECT_EQ(bottom->x, c.x);
+  }
+}
+
+TEST_P(LayoutTest, ALabelOfAnyWidthIsCentredOverTheCardsAndKeepsWithinThem) {
+  // The recording surface measures full-width characters a full em and
+  // emoji 1.25 em, against Courier's 0.6 em.
+  const LayoutSpec &layout = *GetParam();
+  const double left = layout.cards[0].left, right = layout.cards[1].left + 258;
+  const struct {
+    std::string label;
+    double x;     // where it starts, or NaN: centred by the table
+    bool smaller; // drawn below 40 points to fit
+  } cases[] = {
+      {"Fun BINGO 1", layout.labelX[10], false},
+      {"春祭り", layout.labelX[4], false}, // as wide as five Courier characters
+      {"春祭りビンゴ", NAN, false},
+      {"🎉🎉🎉 BINGO 🎉🎉🎉", NAN, false},
+      {"Bingo 大会 2026 🎉", NAN, false},
+      {"第一回春祭りビンゴ大会東京会場！", left, true},
+      {"Annual Spring Festival Bingo Night 2026!", left, true},
+      {std::string(64 * 1024, 'W'), left, true},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE("label \"" + c.label.substr(0, 60) + "\"");
+    log->calls.clear();
+    MyTopLabelText = c.label;
+    MyBottomLabelText = c.label;
+    layout.print();
+    for (double y : {layout.topLabelY, layout.bottomLabelY}) {
+      // The size in force when the label is drawn, and the label's width in it.
+      RecordingGraphics measure(std::make_shared<GraphicsLog>());
+      const GraphicsCall *drawn = nullptr;
+      for (const auto &call : log->calls) {
+        if (call.op == GraphicsCall::TextSize) measure.SetTextSize(call.x);
+        if (call.op == GraphicsCall::DrawString && call.w == 700 && call.y == y) {
+          drawn = &call;
+          break;
+        }
+      }
+      ASSERT_TRUE(drawn);
+      EXPECT_EQ(drawn->text, c.label);
+      EXPECT_FALSE(drawn->condense);
+      const double width = measure.TextWidth(c.label);
+      EXPECT_GE(drawn->x, left);
+      EXPECT_LE(drawn->x + width, right + 1e-6);
+      if (c.smaller) {
+        EXPECT_LT(measure.TextSize(), 40);
+        EXPECT_GT(width, right - left - 1) << "drawn smaller than it had to be";
+      } else {
+        EXPECT_EQ(measure.TextSize(), 40);
+      }
+      if (!std::isnan(c.x)) EXPECT_EQ(drawn->x, c.x);
+      else EXPECT_NEAR(drawn->x + width / 2, layout.labelX[15] + 8 * 24, 1.5);
+    }
   }
 }
 

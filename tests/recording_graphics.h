@@ -70,6 +70,26 @@ public:
     c.condense = condense;
     Add(c);
   }
+  // Measures as a font and its stand-ins would, without any font: every
+  // character takes Courier's cell of 0.6 em, except East Asian wide and
+  // full-width ones, which take a full em, and emoji, which take 1.25 em.
+  // Measuring draws nothing and is not written down.
+  double TextWidth(const std::string &text) const override {
+    double ems = 0;
+    for (size_t i = 0; i < text.size();) {
+      const auto lead = static_cast<unsigned char>(text[i]);
+      const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+      char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+      for (int k = 1; k < length && i + size_t(k) < text.size(); ++k)
+        c = (c << 6) | (static_cast<unsigned char>(text[i + size_t(k)]) & 0x3F);
+      i += size_t(length);
+      const bool wide = (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) || (c >= 0xAC00 && c <= 0xD7A3) ||
+                        (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
+                        (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
+      ems += c >= 0x1F000 && c <= 0x1FAFF ? 1.25 : wide ? 1.0 : 0.6;
+    }
+    return ems * size_;
+  }
   void DrawRect(double x, double y, double width, double height) override {
     Add({GraphicsCall::DrawRect, {}, x, y, width, height});
   }

@@ -54,6 +54,8 @@ STEPS = [
      "place is saved", ["start"]),
     ("update-moved", "a server that answers \"301 Moved Permanently\" gives the update check's error message, "
      "never an upgrade offer", ["update-check"]),
+    ("wide-labels", "a Japanese and a mixed label of 16 characters print in full, on the paper and centred "
+     "over the cards", ["start"]),
 ]
 STEP_NAMES = [s[0] for s in STEPS]
 
@@ -72,6 +74,10 @@ MENU_FILE, MENU_EDIT, MENU_BATCH_SIZE, MENU_FORMAT, MENU_UPDATE, MENU_HELP = ran
 NEW_TOP_LABEL = "Spring Fair"
 NEW_BOTTOM_LABEL = "Hall B"
 CLOSE_BOX_TOP_LABEL = "Closed By Box"
+# Sixteen characters each, wider than the label tables count: full-width
+# characters take a full em. The top one fits only at a smaller size.
+WIDE_TOP_LABEL = "第一回春祭りビンゴ大会東京会場！"
+WIDE_BOTTOM_LABEL = "Bingo 春祭り大会東京会場！"
 
 QUEUE = "pellowin-e2e"
 # A PostScript printer description that hands PDF to CUPS's own pass-through
@@ -672,7 +678,7 @@ def page_words(pdf, page):
                          r.stdout):
         x0, y0, x1, y1 = (float(v) for v in m.groups()[:4])
         words.append({"text": m.group(5).replace("&amp;", "&"), "x": (x0 + x1) / 2, "y": (y0 + y1) / 2,
-                      "h": y1 - y0})
+                      "h": y1 - y0, "x0": x0, "x1": x1})
     return words
 
 
@@ -753,6 +759,31 @@ def check_job(pdf, pages, top_label, bottom_label, web_host):
     log(f"{pdf.name}: {pages} page(s) of {page_size}, each with both labels, 4 x BINGO, 96 numbers in their "
         f"columns' ranges and the maker line")
     return makers[0]
+
+
+def check_wide_labels(pdf, top_label, bottom_label):
+    """Each label is printed whole, every word on the paper, centred over the heading rows below it."""
+    where = f"{pdf.name} page 1"
+    words = page_words(pdf, 1)
+    r = subprocess.run(["pdfinfo", str(pdf)], capture_output=True, text=True)
+    width = float(re.search(r"Page size:\s*([\d.]+) x", r.stdout).group(1))
+    headings = sorted({round(w["y"]) for w in words if w["text"] in COLUMN_RANGES})
+    rows = [headings[0], max(h for h in headings if h - headings[0] > 100)]
+    for label, row in zip((top_label, bottom_label), rows):
+        # The label's words: between the heading row above (if any) and its own.
+        above = max([r for r in headings if r < row - 100], default=0)
+        line = [w for w in words if above + 20 < w["y"] < row - 10 and not w["text"].isdigit()]
+        text = "".join(w["text"] for w in sorted(line, key=lambda w: w["x"]))
+        if text != label.replace(" ", ""):
+            fail(f'{where}: the label "{label}" is printed as "{text}"')
+        left, right = min(w["x0"] for w in line), max(w["x1"] for w in line)
+        if left < 0 or right > width:
+            fail(f'{where}: the label "{label}" runs from x {left:.1f} to {right:.1f}, off the {width:.0f}-point paper')
+        letters = [w for w in words if w["text"] in COLUMN_RANGES and abs(w["y"] - row) < 2]
+        cards = (min(w["x0"] for w in letters) + max(w["x1"] for w in letters)) / 2
+        if abs((left + right) / 2 - cards) > 5:
+            fail(f'{where}: the label "{label}" is centred at x {(left + right) / 2:.1f}, the cards at {cards:.1f}')
+        log(f'wide-labels: "{label}" printed whole from x {left:.1f} to {right:.1f} on the {width:.0f}-point paper')
 
 
 def check_layout(letter_maker, a4_maker, where):
@@ -901,6 +932,18 @@ def run(session, enabled):
         s.update_run("run-update-moved", "e2e-update-moved", "though the server answered 301 Moved Permanently")
         log("update-moved: one request answered 301 Moved Permanently; a message box, no upgrade offer, "
             "no update or self-test window left")
+    # 10. Labels wider than Courier's cells (from the settings file, as typing
+    # Japanese is beyond xdotool).
+    if on("wide-labels"):
+        settings.write_text("\n".join(["#Window1Position 70,50", "#PrintBatchSize 1",
+                                        f"#Labels {WIDE_TOP_LABEL},{WIDE_BOTTOM_LABEL}", "#TopLabelColor Blue",
+                                        "#BottomLabelColor Red", "#MyPrintFormat US Letter"]) + "\n")
+        proc, window = s.launch(args.pellowin, "run5")
+        before = s.queue_jobs("all")
+        s.click(window, TEST_BUTTON)
+        s.accept_print_dialog(proc, "e2e-wide-labels-dialog")
+        check_wide_labels(s.new_job(before), WIDE_TOP_LABEL, WIDE_BOTTOM_LABEL)
+        s.quit(proc, window, "run5")
 
     if not on("clean-exit"):
         for name, status, path in s.exits:
