@@ -29,6 +29,7 @@ import re
 import select
 import shutil
 import signal
+import stat
 import subprocess
 import sys
 import tempfile
@@ -50,6 +51,9 @@ STEPS = [
     ("update-check", "the update check against a local server reports the current version", ["quit"]),
     ("close-box", "with the help window open, the main window's close box ends the program with status 0 "
      "and saves the settings", ["start"]),
+    ("odd-settings", "a missing preferences folder is made 0700; a Latin-1 file with a batch size and a layout "
+     "the menus lack prints the labels' letters on one US Letter sheet and is saved back as UTF-8; a link to a "
+     "pipe stays", ["test-print", "quit"]),
 ]
 STEP_NAMES = [s[0] for s in STEPS]
 
@@ -606,8 +610,8 @@ def pdf_pages(pdf):
 
 def page_words(pdf, page):
     """The words of one page with their boxes, from pdftotext -bbox."""
-    r = subprocess.run(["pdftotext", "-bbox", "-f", str(page), "-l", str(page), str(pdf), "-"],
-                       capture_output=True, text=True)
+    r = subprocess.run(["pdftotext", "-enc", "UTF-8", "-bbox", "-f", str(page), "-l", str(page), str(pdf), "-"],
+                       capture_output=True, encoding="utf-8")
     if r.returncode != 0:
         fail(f"pdftotext cannot read page {page} of {pdf}: {r.stderr.strip()}")
     words = []
@@ -839,6 +843,53 @@ def run(session, enabled):
         if len(labels) != 1 or not labels[0].startswith(f"#Labels {CLOSE_BOX_TOP_LABEL},"):
             fail(f"{settings} does not hold the label typed before the close box: {labels}")
         log(f"close-box: status 0, {settings} holds {labels[0]!r}")
+
+    # 8. Settings files as people end up with them.
+    if on("odd-settings"):
+        # A fresh account: the preferences folder, and the one above it, are made for the user alone.
+        fresh = s.work / "fresh-home" / "config"
+        proc, window = s.launch(args.pellowin, "run5", XDG_CONFIG_HOME=str(fresh))
+        s.quit(proc, window, "run5")
+        for folder in (fresh.parent, fresh):
+            mode = folder.stat().st_mode & 0o7777 if folder.is_dir() else None
+            if mode != 0o700:
+                fail(f"{folder} was made with mode {oct(mode) if mode is not None else '(none)'}, not 0o700")
+        if not (fresh / "pellowin.txt").is_file():
+            fail(f"no settings were saved in the new folder {fresh}")
+        log(f"odd-settings: {fresh} and the folder above it made with mode 0700")
+
+        # Labels kept in Latin-1 by an older editor, a batch size and a layout the menus do not offer.
+        settings.write_bytes(b"#Window1Position 70,50\n#PrintBatchSize 0\n#Labels Caf\xe9 Bingo,Stra\xdfe\n"
+                             b"#TopLabelColor Gr\xfcn\n#BottomLabelColor Black\n#MyPrintFormat letter\n")
+        proc, window = s.launch(args.pellowin, "run6")
+        s.screenshot("e2e-latin1")
+        before = s.queue_jobs("all")
+        s.menu(proc, window, MENU_FILE, 0)  # Print Batch
+        s.accept_print_dialog(proc, "e2e-latin1-dialog")
+        job = s.new_job(before)
+        maker = check_job(job, 1, "Caf\u00e9 Bingo", "Stra\u00dfe", args.web_host)
+        if abs(maker[0] - letter_maker[0]) > 2 or abs(maker[1] - letter_maker[1]) > 2:
+            fail(f"{job.name}: the maker line stands at {maker}, not where the US Letter layout that the menu "
+                 f"ticks sets it ({letter_maker})")
+        s.quit(proc, window, "run6")
+        lines = settings.read_bytes().split(b"\n")
+        expected = [b"#PrintBatchSize 1", "#Labels Caf\u00e9 Bingo,Stra\u00dfe".encode(),
+                    "#TopLabelColor Gr\u00fcn".encode(), b"#MyPrintFormat letter"]
+        if any(line not in lines for line in expected):
+            fail(f"{settings} holds {lines}, not the UTF-8 lines {expected}")
+        log("odd-settings: a Latin-1 file printed Caf\u00e9 Bingo and Stra\u00dfe on one US Letter sheet "
+            "and was saved back as UTF-8")
+
+        # pellowin.txt linked to a pipe (or a device): neither read nor replaced.
+        pipe = s.work / "settings-pipe"
+        os.mkfifo(pipe)
+        settings.unlink()
+        settings.symlink_to(pipe)
+        proc, window = s.launch(args.pellowin, "run7")
+        s.quit(proc, window, "run7")
+        if not settings.is_symlink() or not stat.S_ISFIFO(pipe.stat().st_mode):
+            fail(f"the save replaced {settings}, a link to a pipe")
+        log(f"odd-settings: {settings}, a link to a pipe, is left as it was")
 
     if not on("clean-exit"):
         for name, status, path in s.exits:
