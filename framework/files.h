@@ -22,9 +22,9 @@ public:
 
   const std::string &NativePath() const { return path_; }
 
-  // False only when nothing stands at the path, nor at the end of a link
-  // there. An entry that cannot be looked at (a folder on the way may not
-  // be searched) counts as there: it may be.
+  // False only when the path is known to lead to nothing: no entry, or a
+  // link to a missing one. An entry that cannot be looked at (a folder on
+  // the way may not be searched) counts as there: it may be.
   bool Exists() const;
 
   // The entry of that name inside this folder, whether or not it exists
