@@ -51,9 +51,9 @@ STEPS = [
     ("update-check", "the update check against a local server reports the current version", ["quit"]),
     ("close-box", "with the help window open, the main window's close box ends the program with status 0 "
      "and saves the settings", ["start"]),
-    ("odd-settings", "a missing preferences folder is made 0700; a Latin-1 file with a batch size and a layout "
-     "the menus lack prints the labels' letters on one US Letter sheet and is saved back as UTF-8; a link to a "
-     "pipe stays", ["test-print", "quit"]),
+    ("odd-settings", "a missing preferences folder is made 0700; a Latin-1 file without a position, with a batch "
+     "size and a layout the menus lack and a 98 KiB colour opens at the default place, prints the labels' letters "
+     "on one US Letter sheet and is saved back whole as UTF-8; a link to a pipe stays", ["test-print", "quit"]),
 ]
 STEP_NAMES = [s[0] for s in STEPS]
 
@@ -858,10 +858,15 @@ def run(session, enabled):
             fail(f"no settings were saved in the new folder {fresh}")
         log(f"odd-settings: {fresh} and the folder above it made with mode 0700")
 
-        # Labels kept in Latin-1 by an older editor, a batch size and a layout the menus do not offer.
-        settings.write_bytes(b"#Window1Position 70,50\n#PrintBatchSize 0\n#Labels Caf\xe9 Bingo,Stra\xdfe\n"
-                             b"#TopLabelColor Gr\xfcn\n#BottomLabelColor Black\n#MyPrintFormat letter\n")
+        # Labels kept in Latin-1 by an older editor, a batch size and a layout the menus do not offer, a
+        # colour as long as the colour box holds (more than 64 KiB), and no window position at all.
+        long_colour = "\u4e2d" * 32767
+        settings.write_bytes(b"#PrintBatchSize 0\n#Labels Caf\xe9 Bingo,Stra\xdfe\n#TopLabelColor Gr\xfcn\n"
+                             + f"#BottomLabelColor {long_colour}\n".encode() + b"#MyPrintFormat letter\n")
         proc, window = s.launch(args.pellowin, "run6")
+        x, y = s.frame_position(window)
+        if (y, x) != (70, 50):
+            fail(f"without a saved position the window opened at top {y}, left {x}, not at the default 70, 50")
         s.screenshot("e2e-latin1")
         before = s.queue_jobs("all")
         s.menu(proc, window, MENU_FILE, 0)  # Print Batch
@@ -873,12 +878,14 @@ def run(session, enabled):
                  f"ticks sets it ({letter_maker})")
         s.quit(proc, window, "run6")
         lines = settings.read_bytes().split(b"\n")
-        expected = [b"#PrintBatchSize 1", "#Labels Caf\u00e9 Bingo,Stra\u00dfe".encode(),
-                    "#TopLabelColor Gr\u00fcn".encode(), b"#MyPrintFormat letter"]
-        if any(line not in lines for line in expected):
-            fail(f"{settings} holds {lines}, not the UTF-8 lines {expected}")
-        log("odd-settings: a Latin-1 file printed Caf\u00e9 Bingo and Stra\u00dfe on one US Letter sheet "
-            "and was saved back as UTF-8")
+        expected = [b"#Window1Position 70,50", b"#PrintBatchSize 1", "#Labels Caf\u00e9 Bingo,Stra\u00dfe".encode(),
+                    "#TopLabelColor Gr\u00fcn".encode(), f"#BottomLabelColor {long_colour}".encode(),
+                    b"#MyPrintFormat letter", b""]
+        if lines != expected:
+            fail(f"{settings} holds {[line[:60] for line in lines]}, not the UTF-8 lines "
+                 f"{[line[:60] for line in expected]}")
+        log("odd-settings: a Latin-1 file printed Caf\u00e9 Bingo and Stra\u00dfe on one US Letter sheet and was "
+            "saved back as UTF-8, its 98 KiB colour line whole and the default position added")
 
         # pellowin.txt linked to a pipe (or a device): neither read nor replaced.
         pipe = s.work / "settings-pipe"
