@@ -42,6 +42,11 @@ constexpr size_t kMaxBytes = 1024 * 1024;
 constexpr size_t kReadBytes = 2 * 1024 * 1024;
 static_assert(kReadBytes > 3 + kMaxBytes + 4 * size_t(kMaxLines) + fw::kMaxTextLineBytes + 1);
 
+// Whatever the controls hold must come back whole: the longest line written
+// is a colour box's 32,767 UTF-16 units, each of up to 3 bytes in UTF-8,
+// after the longest key.
+static_assert(fw::kMaxTextLineBytes >= sizeof("#BottomLabelColor ") - 1 + 3 * 32767);
+
 std::shared_ptr<fw::FolderItem> SettingsFile() {
   auto prefs = fw::SpecialFolder::Preferences();
   return prefs ? prefs->Child(kFileName) : nullptr;
