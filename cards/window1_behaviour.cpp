@@ -1,15 +1,13 @@
 #include "window1.h"
 
-#include "cards/printcards.h"
-
 #include "core/batchsizes.h"
 #include "core/globals.h"
+#include "core/printchoices.h"
 #include "core/settings.h"
 
 #include "framework/graphics.h"
 #include "framework/opendialog.h"
 #include "framework/runtime.h"
-#include "framework/text.h"
 
 // What the control panel does. The window keeps nothing of its own: every
 // edit goes straight into the shared card design, and what it shows at
@@ -26,11 +24,7 @@ void Window1::MyBottomLabel_TextChange(fw::TextField &) {
 void Window1::TakeTestDrive_Action(fw::PushButton &) {
   // The print run clears it after the first sheet: a test is one sheet.
   TestDrive = true;
-  if (fw::StringEquals(MyPrintFormat, "US Letter")) {
-    PrintCardsUSLetter();
-  } else {
-    PrintCardsA4();
-  }
+  PrintCardsInChosenLayout();
 }
 
 void Window1::TopLabelColor_Open(fw::ComboBox &) {
@@ -76,22 +70,13 @@ void Window1::Event_Open() {
   Window1::Instance()->SetTop(Window1Top);
   Window1::Instance()->SetLeft(Window1Left);
 
-  // Any size the menu does not offer shows as its last item, "100 Sheets",
-  // while printing goes on using the size itself.
-  const auto &sizes = kBatchSizeItems;
-  size_t chosen = sizes.size() - 1;
-  for (size_t i = 0; i + 1 < sizes.size(); ++i)
-    if (PrintBatchSize == sizes[i].sheets) {
-      chosen = i;
-      break;
-    }
-  for (size_t i = 0; i < sizes.size(); ++i)
-    if (i != chosen) fw::NotNil(BarItem(sizes[i].name), "batch-size item missing")->SetChecked(false);
-  fw::NotNil(BarItem(sizes[chosen].name), "batch-size item missing")->SetChecked(true);
+  // The marks show what a print run will do with the loaded values.
+  const BatchSizeItem &chosen = BatchSizeItemFor(PrintBatchSize);
+  for (const BatchSizeItem &item : kBatchSizeItems)
+    if (&item != &chosen) fw::NotNil(BarItem(item.name), "batch-size item missing")->SetChecked(false);
+  fw::NotNil(BarItem(chosen.name), "batch-size item missing")->SetChecked(true);
 
-  // "A4" is tested here, "US Letter" when printing: any third value shows
-  // as US Letter and prints as A4.
-  if (fw::StringEquals(MyPrintFormat, "A4")) {
+  if (A4Chosen()) {
     fw::NotNil(PrintFormatA4(), "print-format item missing")->SetChecked(true);
     fw::NotNil(PrintFormatUSLetter(), "print-format item missing")->SetChecked(false);
   } else {

@@ -2,17 +2,16 @@
 
 #include "core/batchsizes.h"
 #include "core/globals.h"
+#include "core/printchoices.h"
 #include "core/settings.h"
 #include "core/startup.h"
 
-#include "cards/printcards.h"
 #include "help/aboutbox.h"
 #include "help/helpwindow.h"
 #include "help/printhelp.h"
 #include "help/selftest.h"
 
 #include "framework/runtime.h"
-#include "framework/text.h"
 
 #include <string>
 
@@ -110,8 +109,7 @@ bool App::_UntitledItem3_Action() { return ChooseBatchSize(50); }
 bool App::_UntitledItem4_Action() { return ChooseBatchSize(100); }
 
 bool App::_FilePrintBatch_Action() {
-  if (fw::StringEquals(MyPrintFormat, "US Letter")) PrintCardsUSLetter();
-  else PrintCardsA4();
+  PrintCardsInChosenLayout();
   return true;
 }
 

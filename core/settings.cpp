@@ -1,6 +1,7 @@
 #include "settings.h"
 
 #include "core/globals.h"
+#include "core/printchoices.h"
 
 #include "cards/window1.h"
 
@@ -17,6 +18,11 @@ std::vector<std::shared_ptr<directiveClass>> Directives;
 namespace {
 
 const char *const kFileName = "pellowin.txt";
+
+// Set when the settings file is there but could not be read (no rights to
+// it, a disk error): the run goes on with the defaults, and the file keeps
+// the user's settings.
+bool g_keepUnreadFile = false;
 
 // A settings file holds six lines. These bounds only matter for a file that
 // is no settings file at all (a huge or endless one): reading stops there,
@@ -35,6 +41,11 @@ constexpr size_t kMaxBytes = 1024 * 1024;
 // line, and where it ends is known within a longest line and 1 byte more.
 constexpr size_t kReadBytes = 2 * 1024 * 1024;
 static_assert(kReadBytes > 3 + kMaxBytes + 4 * size_t(kMaxLines) + fw::kMaxTextLineBytes + 1);
+
+// Whatever the controls hold must come back whole: the longest line written
+// is a colour box's 32,767 UTF-16 units, each of up to 3 bytes in UTF-8,
+// after the longest key.
+static_assert(fw::kMaxTextLineBytes >= sizeof("#BottomLabelColor ") - 1 + 3 * 32767);
 
 std::shared_ptr<fw::FolderItem> SettingsFile() {
   auto prefs = fw::SpecialFolder::Preferences();
@@ -60,7 +71,7 @@ void Apply(const directiveClass &d) {
     Window1Top = IntegerValue(fw::StringNthField(d.text, ",", 1));
     Window1Left = IntegerValue(fw::StringNthField(d.text, ",", 2));
   } else if (StringEquals(d.name, "PrintBatchSize")) {
-    PrintBatchSize = IntegerValue(d.text);
+    PrintBatchSize = BatchSizeItemFor(IntegerValue(d.text)).sheets;
   } else if (StringEquals(d.name, "Labels")) {
     std::tie(MyTopLabelText, MyBottomLabelText) = SplitLabels(d.text);
   } else if (StringEquals(d.name, "TopLabelColor")) {
@@ -132,6 +143,7 @@ void ParseDirectives(std::string_view fileBytes, void (*eachLine)()) {
 }
 
 void ApplyDirectives(void (*eachRecord)()) {
+  SetDefaults();
   for (size_t i = 1; i < Directives.size(); ++i) {
     if (Directives[i]) Apply(*Directives[i]);
     if (eachRecord) eachRecord();
@@ -147,7 +159,10 @@ bool ReadDirectives(const std::shared_ptr<fw::FolderItem> &file) {
 }
 
 void LoadSettings() {
-  if (!ReadDirectives(SettingsFile())) {
+  const auto file = SettingsFile();
+  g_keepUnreadFile = false;
+  if (!ReadDirectives(file)) {
+    g_keepUnreadFile = file && file->Exists();
     SetDefaults();
     return;
   }
@@ -156,7 +171,7 @@ void LoadSettings() {
 
 void SaveSettings() {
   auto file = SettingsFile();
-  if (!file) return;
+  if (!file || g_keepUnreadFile) return;
   auto out = file->CreateTextFile();
   if (!out) return;
   auto window = fw::NotNil(Window1::Instance(), "no main window");

@@ -7,9 +7,10 @@
 // One entry per line. "#", the key, one blank and the value is a directive;
 // a line that starts with "'" is a comment; any other line, an empty one
 // included, ends the reading. Keys ignore letter case and a later line
-// wins. Labels are the one value with an inner separator: the top and the
-// bottom label joined by ",", with "," and "\" inside a label written as
-// "\," and "\\".
+// wins; a key the file lacks keeps its default. The file is UTF-8; a line
+// that is not is read as Windows-1252, and written back as UTF-8. Labels
+// are the one value with an inner separator: the top and the bottom label
+// joined by ",", with "," and "\" inside a label written as "\," and "\\".
 
 #include "framework/files.h"
 
@@ -39,8 +40,9 @@ bool ReadDirectives(const std::shared_ptr<fw::FolderItem> &file);
 // directives they hold to Directives, stopping where the reading of the
 // file stops. eachLine, when given, runs after every line read.
 void ParseDirectives(std::string_view fileBytes, void (*eachLine)() = nullptr);
-// Copies Directives into the setting variables, in file order, so a later
-// line wins. eachRecord, when given, runs after every record.
+// Sets the setting variables to their defaults, then copies Directives
+// into them, in file order, so a later line wins and a key no line names
+// keeps its default. eachRecord, when given, runs after every record.
 void ApplyDirectives(void (*eachRecord)() = nullptr);
 // Fills the setting variables from the settings file, or with the defaults
 // when it cannot be read.
@@ -48,7 +50,9 @@ void LoadSettings();
 // Writes the settings file anew from the setting variables and the live
 // main window's position. A line break inside a value is written as a
 // blank, so every value stays on its line. Whatever goes wrong, the
-// previous file is either replaced whole or left as it was.
+// previous file is either replaced whole or left as it was. A file that
+// the last LoadSettings found but could not read is never replaced: it
+// holds settings this run never saw.
 void SaveSettings();
 
 // Program start and exit: Directives with its one empty slot, and empty.

@@ -5,7 +5,6 @@
 #include "text.h"
 #include "textlines.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -30,6 +29,29 @@ bool OpenForReading(QFile &file, const std::string &path) {
   if (!QFileInfo(name).isFile()) return false;
   file.setFileName(name);
   return file.open(QIODevice::ReadOnly);
+}
+
+// Whether a save may leave a regular file at path: nothing stands there
+// yet, a regular file does, or a link leads to either. Anything else (a
+// device, a pipe, a folder, a link to one of them, a loop of links) is not
+// the program's to replace: renaming a new file over "/dev/null" would
+// replace the device itself.
+bool MayWriteAt(const std::string &path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT;
+  if (S_ISREG(st.st_mode)) return true;
+  if (!S_ISLNK(st.st_mode)) return false;
+  if (::stat(path.c_str(), &st) == 0) return S_ISREG(st.st_mode);
+  return errno == ENOENT; // a link to a file still to be made
+}
+
+// Makes the folder at path and every missing folder above it, each open to
+// the user alone. What cannot be made is left: writing into it then fails.
+void MakeFolders(const std::string &path) {
+  for (size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
+    (void)::mkdir(path.substr(0, end).c_str(), 0700); // an existing folder refuses, and stays as it is
+    if (end == std::string::npos) return;
+  }
 }
 
 // The file itself, open for writing but not cut short; -1 when it is not a
@@ -111,6 +133,7 @@ struct TextInputStream::Native {
 };
 
 struct TextOutputStream::Native {
+  std::string path;
   QSaveFile file;
   qint64 written = 0; // bytes handed to the file
   bool failed = false;
@@ -131,6 +154,11 @@ struct TextOutputStream::Native {
 
 FolderItem::FolderItem(std::string path) : path_(std::move(path)) {}
 
+bool FolderItem::Exists() const {
+  struct stat st {};
+  return ::stat(path_.c_str(), &st) == 0 || (errno != ENOENT && errno != ENOTDIR);
+}
+
 std::shared_ptr<FolderItem> FolderItem::Child(const std::string &name) const {
   if (path_.empty() || name.empty() || name == "." || name == ".." ||
       name.find_first_of(std::string("/\0", 2)) != std::string::npos)
@@ -150,12 +178,16 @@ std::optional<std::string> FolderItem::ReadBytes(size_t maxBytes) const {
   QFile file;
   if (!OpenForReading(file, path_)) return std::nullopt;
   const QByteArray bytes = file.read(qint64(maxBytes));
+  // A read that fails part way (a disk error) must not pass for a short file.
+  if (file.error() != QFileDevice::NoError) return std::nullopt;
   return std::string(bytes.constData(), size_t(bytes.size()));
 }
 
 std::shared_ptr<TextOutputStream> FolderItem::CreateTextFile() const {
+  if (!MayWriteAt(path_)) return nullptr;
   std::shared_ptr<TextOutputStream> stream(new TextOutputStream());
   TextOutputStream::Native &n = *stream->native_;
+  n.path = path_;
   n.file.setFileName(ToQt(path_));
   // Unbuffered, so a write that the disk takes only in part shows at once.
   if (n.file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return stream;
@@ -172,7 +204,7 @@ std::shared_ptr<FolderItem> SpecialFolder::Preferences() {
   if (path.empty()) return nullptr;
   // On a fresh account ~/.config may not exist yet; the settings still
   // belong there. If it cannot be made, writing into it fails quietly.
-  QDir().mkpath(ToQt(path));
+  MakeFolders(path);
   return std::make_shared<FolderItem>(path);
 }
 
@@ -191,7 +223,7 @@ std::string TextInputStream::ReadLine() {
   for (;;) {
     const std::string_view bytes(n.buffer.constData() + n.pos, size_t(n.Available()));
     if (const std::optional<LineSpan> line = NextLine(bytes, n.fileDone)) {
-      std::string text = DecodeUtf8(bytes.substr(0, line->length));
+      std::string text = DecodeText(bytes.substr(0, line->length));
       n.pos += qsizetype(line->next);
       return text;
     }
@@ -239,7 +271,9 @@ bool TextOutputStream::Close() {
   if (!n.file.isOpen()) return false;
   // A full disk can take part of a write and report no error; only a file
   // of the full length may replace the old one.
-  if (n.failed || !n.file.flush() || n.file.size() != n.written) {
+  // What stands at the name is judged again: it may have been swapped for a
+  // link to something else while the lines were written.
+  if (n.failed || !n.file.flush() || n.file.size() != n.written || !MayWriteAt(n.path)) {
     n.file.cancelWriting();
     n.file.commit(); // removes the temporary file
     return false;

@@ -22,6 +22,11 @@ public:
 
   const std::string &NativePath() const { return path_; }
 
+  // False only when the path is known to lead to nothing: no entry, or a
+  // link to a missing one. An entry that cannot be looked at (a folder on
+  // the way may not be searched) counts as there: it may be.
+  bool Exists() const;
+
   // The entry of that name inside this folder, whether or not it exists
   // yet; null for a name that cannot be a single entry ("", ".", "..", or
   // one holding "/" or a NUL).
@@ -33,7 +38,8 @@ public:
 
   // The file's first maxBytes bytes (all of a shorter file) as they lie on
   // disk, a byte order mark included, for reading the lines in memory with
-  // TextLines. Nothing when OpenAsTextFile would give null.
+  // TextLines. Nothing when OpenAsTextFile would give null, or when the
+  // reading fails part way.
   std::optional<std::string> ReadBytes(size_t maxBytes) const;
 
   // A stream whose lines replace the file's contents when it is closed.
@@ -43,8 +49,11 @@ public:
   // When the folder takes no new file but the file itself may be written,
   // Close writes the lines over it in place instead; a full disk still
   // leaves it whole then, only a crash in the midst of writing does not.
+  // Only a regular file is ever written: through a link only when the
+  // link's target is one or does not exist yet, so a link to a device, a
+  // pipe or a folder is left alone.
   // Null when the file cannot be created (no such folder, no rights, the
-  // name is taken by a folder).
+  // name is taken by anything but a regular file).
   std::shared_ptr<TextOutputStream> CreateTextFile() const;
 
 private:
@@ -54,8 +63,9 @@ private:
 // Folders the platform sets aside for the program.
 struct SpecialFolder {
   // The user's preferences folder: $XDG_CONFIG_HOME, or ~/.config when
-  // that is unset. It is created when missing. Null when the platform
-  // names none.
+  // that is unset. It is created when missing, readable by the user alone
+  // (mode 0700, as the XDG base directory rules ask). Null when the
+  // platform names none.
   static std::shared_ptr<FolderItem> Preferences();
 };
 
@@ -71,7 +81,8 @@ public:
   // True once every line has been read. (Named so because EOF is a macro.)
   bool Eof();
   // The next line without its line end ("\n", "\r\n" or "\r"); the empty
-  // text at the end. Bytes that are not UTF-8 come out as U+FFFD.
+  // text at the end. A line that is not valid UTF-8 is read as
+  // Windows-1252 (see DecodeText).
   std::string ReadLine();
   void Close();
 

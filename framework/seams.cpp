@@ -15,7 +15,11 @@
 #include <QPrinter>
 #include <QUrl>
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <vector>
 
 namespace fw {
 namespace {
@@ -26,6 +30,21 @@ namespace {
 QWidget *DialogParent() {
   QWidget *active = QApplication::activeWindow();
   return active && active->isVisible() ? active : nullptr;
+}
+
+// The user's home folder: $HOME, or when that is unset or empty (a service,
+// a cron job) the one the password database names. Empty when the database
+// names none either: the settings must not land at the top of the file
+// system instead.
+std::string HomeFolder() {
+  const char *home = std::getenv("HOME");
+  if (home && *home) return home;
+  std::vector<char> buffer(16 * 1024);
+  passwd entry{};
+  passwd *found = nullptr;
+  if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found || !found->pw_dir) return {};
+  const std::string dir = found->pw_dir;
+  return !dir.empty() && dir.front() == '/' ? dir : std::string();
 }
 
 class QtDesktop : public Desktop {
@@ -69,7 +88,9 @@ public:
   std::string PreferencesFolder() override {
     const char *xdg = std::getenv("XDG_CONFIG_HOME");
     if (xdg && *xdg && QDir::isAbsolutePath(QString::fromLocal8Bit(xdg))) return xdg;
-    return (QDir::homePath() + QStringLiteral("/.config")).toStdString();
+    const std::string home = HomeFolder();
+    if (home.empty()) return {};
+    return home + (home.back() == '/' ? ".config" : "/.config");
   }
 };
 

@@ -73,9 +73,16 @@ unsigned char AsciiLower(char c) {
 
 } // namespace
 
-std::string DecodeUtf8(std::string_view bytes) {
+std::string DecodeText(std::string_view bytes) {
   if (IsAscii(bytes)) return std::string(bytes);
-  return QString::fromUtf8(bytes.data(), qsizetype(bytes.size())).toStdString();
+  const QByteArrayView view(bytes.data(), qsizetype(bytes.size()));
+  QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+  const QString text = utf8(view);
+  if (!utf8.hasError()) return text.toStdString();
+  // Windows-1252 comes from ICU; a Qt built without it still reads the
+  // Latin-1 letters, which are the same bytes there.
+  QStringDecoder windows1252("windows-1252");
+  return (windows1252.isValid() ? QString(windows1252(view)) : QString::fromLatin1(view)).toStdString();
 }
 
 int StringLen(const std::string &s) { return int(Chars(s).size()); }

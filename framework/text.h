@@ -8,9 +8,11 @@
 
 namespace fw {
 
-// Bytes as text: UTF-8, with every byte that is not UTF-8 as U+FFFD and a
-// byte order mark at the start dropped.
-std::string DecodeUtf8(std::string_view bytes);
+// Bytes of a text file's line as text. Valid UTF-8 is taken as it is (a
+// byte order mark at the start dropped); anything else is taken as
+// Windows-1252, the superset of Latin-1 that older programs and editors
+// write, so that no letter of such a line is lost.
+std::string DecodeText(std::string_view bytes);
 // Number of characters.
 int StringLen(const std::string &s);
 // count characters from 1-based position start; a count below 0 or a start

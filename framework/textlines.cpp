@@ -50,7 +50,7 @@ TextLines::TextLines(std::string_view fileBytes) : rest_(fileBytes.substr(ByteOr
 
 std::string TextLines::ReadLine() {
   const LineSpan line = *NextLine(rest_, true);
-  std::string text = DecodeUtf8(rest_.substr(0, line.length));
+  std::string text = DecodeText(rest_.substr(0, line.length));
   rest_.remove_prefix(line.next);
   return text;
 }

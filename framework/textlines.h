@@ -12,8 +12,10 @@ namespace fw {
 
 // The longest line handed out, in bytes. A longer line comes out in pieces
 // of at most this size (cut between characters), so neither a huge file nor
-// one without line ends can make a read take unbounded memory.
-inline constexpr size_t kMaxTextLineBytes = 64 * 1024;
+// one without line ends can make a read take unbounded memory. Well above
+// the longest line the program writes: a one-line input holds up to 32,767
+// UTF-16 units, which take up to 98,301 bytes of UTF-8.
+inline constexpr size_t kMaxTextLineBytes = 256 * 1024;
 
 // The line at the start of bytes: its length, and where the next line
 // starts (past its line end, "\n", "\r\n" or "\r"). Nothing when bytes may

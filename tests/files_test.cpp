@@ -6,22 +6,22 @@
 #include "framework/files.h"
 #include "framework/graphics.h"
 #include "framework/opendialog.h"
+#include "framework/seams.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <pwd.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 using namespace std::string_literals;
@@ -63,7 +63,12 @@ TEST(TextInputStream, SplitsLinesAtEveryKindOfLineEnd) {
        "e \xE2\x9C\x93\n",
        {"Gr\xC3\xBC\xC3\x9F"
         "e \xE2\x9C\x93"}},
-      {"not UTF-8", "bad \xFF\xFE end\n", {"bad \xEF\xBF\xBD\xEF\xBF\xBD end"}},
+      // A line that is not UTF-8 is Windows-1252, as older editors write;
+      // the next line, UTF-8 again, is read as such.
+      {"Latin-1 and Windows-1252",
+       "Caf\xE9 \x80\x93\x81 \xFF\xFE\nCaf\xC3\xA9\n",
+       {"Caf\xC3\xA9 \xE2\x82\xAC\xE2\x80\x9C\xC2\x81 \xC3\xBF\xC3\xBE", "Caf\xC3\xA9"}},
+      {"a character cut short is no UTF-8", "a\xE2\x82\n", {"a\xC3\xA2\xE2\x80\x9A"}},
       {"NUL bytes", "nul\0byte\n"s, {"nul\0byte"s}},
   };
   QTemporaryDir dir;
@@ -79,7 +84,7 @@ TEST(TextInputStream, HandsOutAnOverlongLineInBoundedPiecesWithoutSplittingChara
   QTemporaryDir dir;
   const std::string path = dir.filePath("long.txt").toStdString();
   std::string line = "a";
-  for (int i = 0; i < 100000; ++i) line += "\xC3\xA9"; // é, two bytes each
+  while (line.size() < 2 * fw::kMaxTextLineBytes) line += "\xC3\xA9"; // é, two bytes each
   WriteFileBytes(path, line + "\nnext\n");
   const auto lines = ReadAllLines(path);
   ASSERT_GE(lines.size(), 3u);
@@ -128,24 +133,6 @@ TEST(TextOutputStream, ReplacesTheOldFileOnlyWhenClosed) {
   out->WriteLine("new contents");
   EXPECT_TRUE(out->Close());
   EXPECT_EQ(ReadFileBytes(path), "new contents\n");
-}
-
-// Permission bits bind an ordinary user only; root passes them all. So as
-// root the work runs on a thread of its own that gives up root. On Linux
-// each thread has its own credentials when the system calls are made
-// directly (the C library's setuid would change every thread), and they
-// end with the thread.
-void AsOrdinaryUser(const std::function<void()> &work) {
-  if (geteuid() != 0) return work();
-  const passwd *nobody = getpwnam("nobody");
-  const uid_t uid = nobody ? nobody->pw_uid : 65534;
-  const gid_t gid = nobody ? nobody->pw_gid : 65534;
-  std::thread([&] {
-    ASSERT_EQ(syscall(SYS_setgroups, 0, nullptr), 0);
-    ASSERT_EQ(syscall(SYS_setresgid, gid, gid, gid), 0);
-    ASSERT_EQ(syscall(SYS_setresuid, uid, uid, uid), 0);
-    work();
-  }).join();
 }
 
 // A preferences folder that takes no new file, holding a settings file
@@ -277,6 +264,58 @@ TEST(FolderItem, OpensAndCreatesOnlyWhatItCan) {
   EXPECT_FALSE(folder.Child("nofolder")->Child("x")->CreateTextFile());
 }
 
+// A save goes to a regular file only. Through a link it goes when the
+// link leads to a regular file or to nothing yet, as a dotfile manager's
+// links do; a link to a pipe or a folder (or "/dev/null", which a user
+// links to keep a program from saving) is left as it is.
+TEST(FolderItem, WritesThroughALinkOnlyToARegularFile) {
+  QTemporaryDir dir;
+  const auto path = [&](const char *name) { return dir.filePath(name).toStdString(); };
+  WriteFileBytes(path("target"), "old\n");
+  ASSERT_TRUE(QDir(dir.path()).mkdir("afolder"));
+  ASSERT_EQ(mkfifo(path("afifo").c_str(), 0600), 0);
+  const struct {
+    const char *link, *to;
+  } links[] = {{"to-file", "target"},    {"to-new", "new"},      {"to-fifo", "afifo"},
+               {"to-folder", "afolder"}, {"to-link", "to-fifo"}, {"loop", "loop"}};
+  for (const auto &l : links) ASSERT_EQ(symlink(l.to, path(l.link).c_str()), 0) << l.link;
+
+  const auto save = [&](const char *name) {
+    auto out = fw::FolderItem(path(name)).CreateTextFile();
+    if (!out) return false;
+    out->WriteLine(name);
+    return out->Close();
+  };
+  EXPECT_TRUE(save("to-file"));
+  EXPECT_EQ(ReadFileBytes(path("target")), "to-file\n");
+  EXPECT_TRUE(QFileInfo(dir.filePath("to-file")).isSymLink()) << "the link stays a link";
+  EXPECT_TRUE(save("to-new"));
+  EXPECT_EQ(ReadFileBytes(path("new")), "to-new\n");
+  EXPECT_TRUE(QFileInfo(dir.filePath("to-new")).isSymLink());
+
+  for (const char *refused : {"to-fifo", "to-folder", "to-link", "loop", "afifo"}) {
+    SCOPED_TRACE(refused);
+    EXPECT_FALSE(save(refused));
+  }
+  struct stat st {};
+  ASSERT_EQ(stat(path("afifo").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the pipe is still a pipe";
+  EXPECT_TRUE(QFileInfo(dir.filePath("afolder")).isDir());
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size(), 10)
+      << "a temporary file was left behind";
+}
+
+TEST(FolderItem, ExistsUnlessNothingStandsThere) {
+  QTemporaryDir dir;
+  WriteFileBytes(dir.filePath("afile").toStdString(), "");
+  ASSERT_EQ(symlink("nowhere", dir.filePath("dangling").toLocal8Bit().constData()), 0);
+  EXPECT_TRUE(fw::FolderItem(dir.filePath("afile").toStdString()).Exists());
+  EXPECT_TRUE(fw::FolderItem(dir.path().toStdString()).Exists());
+  EXPECT_FALSE(fw::FolderItem(dir.filePath("missing").toStdString()).Exists());
+  EXPECT_FALSE(fw::FolderItem(dir.filePath("dangling").toStdString()).Exists()) << "a link to a file still to be made";
+  EXPECT_FALSE(fw::FolderItem(dir.filePath("afile/below").toStdString()).Exists());
+}
+
 TEST(SpecialFolder, PreferencesAreTheXdgConfigFolderOrDotConfig) {
   QTemporaryDir dir;
   const std::string savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
@@ -285,17 +324,33 @@ TEST(SpecialFolder, PreferencesAreTheXdgConfigFolderOrDotConfig) {
   const std::string xdg = dir.filePath("xdg").toStdString();
   const std::string home = dir.filePath("home").toStdString();
 
-  setenv("XDG_CONFIG_HOME", xdg.c_str(), 1);
+  const std::string nested = xdg + "/deeper/config";
+  setenv("XDG_CONFIG_HOME", nested.c_str(), 1);
   auto prefs = fw::SpecialFolder::Preferences();
   ASSERT_TRUE(prefs);
-  EXPECT_EQ(prefs->NativePath(), xdg);
-  EXPECT_TRUE(QDir(QString::fromStdString(xdg)).exists()) << "the folder is made when missing";
+  EXPECT_EQ(prefs->NativePath(), nested);
+  // Every folder made on the way is the user's alone, whatever the umask.
+  for (const std::string &made : {xdg, xdg + "/deeper", nested}) {
+    struct stat st {};
+    ASSERT_EQ(stat(made.c_str(), &st), 0) << made << ": the folder is made when missing";
+    EXPECT_EQ(st.st_mode & 07777, 0700u) << made;
+  }
 
-  unsetenv("XDG_CONFIG_HOME");
+  setenv("XDG_CONFIG_HOME", "relative/config", 1);
   setenv("HOME", home.c_str(), 1);
   prefs = fw::SpecialFolder::Preferences();
   ASSERT_TRUE(prefs);
-  EXPECT_EQ(prefs->NativePath(), home + "/.config");
+  EXPECT_EQ(prefs->NativePath(), home + "/.config") << "a relative XDG_CONFIG_HOME is ignored";
+
+  // A service or a cron job may run without HOME: the password database
+  // names the home folder then, never the top of the file system.
+  unsetenv("XDG_CONFIG_HOME");
+  unsetenv("HOME");
+  const passwd *user = getpwuid(getuid());
+  ASSERT_TRUE(user && user->pw_dir);
+  EXPECT_EQ(fw::RealDesktop().PreferencesFolder(), std::string(user->pw_dir) + "/.config");
+  setenv("HOME", "", 1);
+  EXPECT_EQ(fw::RealDesktop().PreferencesFolder(), std::string(user->pw_dir) + "/.config");
 
   setenv("HOME", savedHome.c_str(), 1);
   if (savedXdg) setenv("XDG_CONFIG_HOME", xdgBefore.c_str(), 1);

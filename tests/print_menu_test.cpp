@@ -83,8 +83,12 @@ TEST_F(MenuCommandTest, PrintBatchPicksTheLayoutByFormatIgnoringCase) {
       {"us letter", &USLetterSpec()},
       {"US LETTER", &USLetterSpec()},
       {"A4", &A4Spec()},
-      {"", &A4Spec()},
-      {"Letter", &A4Spec()},
+      {" a4 ", &A4Spec()},
+      // Whatever the "A4" item does not stand for, "US Letter" does, and it
+      // has the check mark: that layout prints.
+      {"US Letter ", &USLetterSpec()},
+      {"", &USLetterSpec()},
+      {"Letter", &USLetterSpec()},
   };
   PrintBatchSize = 2;
   for (const auto &c : cases) {

@@ -6,12 +6,19 @@
 #include <QImage>
 #include <QPainter>
 
+#include <gtest/gtest.h>
+
+#include <pwd.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
+#include <thread>
 
 inline void WriteFileBytes(const std::string &path, const std::string &bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -66,3 +73,21 @@ private:
   rlimit saved_{};
   void (*oldHandler_)(int) = nullptr;
 };
+
+// Permission bits bind an ordinary user only; root passes them all. So as
+// root the work runs on a thread of its own that gives up root. On Linux
+// each thread has its own credentials when the system calls are made
+// directly (the C library's setuid would change every thread), and they
+// end with the thread.
+inline void AsOrdinaryUser(const std::function<void()> &work) {
+  if (geteuid() != 0) return work();
+  const passwd *nobody = getpwnam("nobody");
+  const uid_t uid = nobody ? nobody->pw_uid : 65534;
+  const gid_t gid = nobody ? nobody->pw_gid : 65534;
+  std::thread([&] {
+    ASSERT_EQ(syscall(SYS_setgroups, 0, nullptr), 0);
+    ASSERT_EQ(syscall(SYS_setresgid, gid, gid, gid), 0);
+    ASSERT_EQ(syscall(SYS_setresuid, uid, uid, uid), 0);
+    work();
+  }).join();
+}

@@ -4,6 +4,7 @@
 #include "recording_graphics.h"
 
 #include "core/app.h"
+#include "core/batchsizes.h"
 
 #include "framework/picture_native.h"
 #include "framework/window_native.h"
@@ -62,7 +63,7 @@ TEST_F(Window1Test, BatchSizeMarkAtOpen) {
   const struct {
     int32_t size;
     size_t marked;
-  } cases[] = {{1, 0}, {5, 1}, {10, 2}, {20, 3}, {50, 4}, {100, 5}, {7, 5}, {0, 5}, {-3, 5}};
+  } cases[] = {{1, 0}, {5, 1}, {10, 2}, {20, 3}, {50, 4}, {100, 5}, {7, 0}, {0, 0}, {2000000000, 0}, {-3, 0}};
   for (const auto &c : cases) {
     SCOPED_TRACE(c.size);
     // Start from every mark set, so each clearing shows.
@@ -76,7 +77,7 @@ TEST_F(Window1Test, BatchSizeMarkAtOpen) {
     std::array<bool, 6> expected{};
     expected[c.marked] = true;
     EXPECT_EQ(BatchMarks(*w), expected);
-    EXPECT_EQ(PrintBatchSize, c.size) << "the size itself stays";
+    EXPECT_EQ(PrintBatchSize, kBatchSizeItems[c.marked].sheets) << "a run prints what the menu ticks";
     w->Close();
   }
 }
@@ -85,7 +86,8 @@ TEST_F(Window1Test, PrintFormatMarkAtOpen) {
   const struct {
     const char *format;
     bool a4;
-  } cases[] = {{"A4", true}, {"a4", true}, {"US Letter", false}, {"us LETTER", false}, {"", false}, {"Letter", false}};
+  } cases[] = {{"A4", true},         {"a4", true},          {" A4 ", true}, {"US Letter", false},
+               {"us LETTER", false}, {"US Letter ", false}, {"", false},    {"Letter", false}};
   for (const auto &c : cases) {
     SCOPED_TRACE(c.format);
     WriteSettings(std::string("#MyPrintFormat ") + c.format + "\n");
@@ -110,7 +112,7 @@ TEST_F(Window1Test, ShowsTheLoadedLabelsAndColours) {
 }
 
 TEST_F(Window1Test, TypingUpdatesTheLabelAtEveryKeystroke) {
-  WriteSettings("");
+  WriteSettings("#Labels ,\n");
   auto w = Start();
   QLineEdit *top = EditOf(w->MyTopLabel());
   top->setFocus();
@@ -469,7 +471,8 @@ TEST_F(GetImage, TestPrintsOneSheetInTheLayoutTheFormatSelects) {
   const struct {
     const char *format;
     double secondCardLeft;
-  } cases[] = {{"US Letter", 308}, {"us letter", 308}, {"A4", 305}, {"", 305}, {"Letter", 305}};
+  } cases[] = {{"US Letter", 308}, {"us letter", 308}, {"US Letter ", 308}, {"", 308},
+               {"Letter", 308},    {"A4", 305},        {" a4 ", 305}};
   for (const auto &c : cases) {
     SCOPED_TRACE(c.format);
     WriteSettings(std::string("#PrintBatchSize 100\n#MyPrintFormat ") + c.format + "\n");

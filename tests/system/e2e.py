@@ -29,6 +29,7 @@ import re
 import select
 import shutil
 import signal
+import stat
 import subprocess
 import sys
 import tempfile
@@ -56,6 +57,9 @@ STEPS = [
      "never an upgrade offer", ["update-check"]),
     ("wide-labels", "a Japanese and a mixed label of 16 characters print in full, on the paper and centred "
      "over the cards", ["start"]),
+    ("odd-settings", "a missing preferences folder is made 0700; a Latin-1 file without a position, with a batch "
+     "size and a layout the menus lack and a 98 KiB colour opens at the default place, prints the labels' letters "
+     "on one US Letter sheet and is saved back whole as UTF-8; a link to a pipe stays", ["test-print", "quit"]),
 ]
 STEP_NAMES = [s[0] for s in STEPS]
 
@@ -669,8 +673,8 @@ def pdf_pages(pdf):
 
 def page_words(pdf, page):
     """The words of one page with their boxes, from pdftotext -bbox."""
-    r = subprocess.run(["pdftotext", "-bbox", "-f", str(page), "-l", str(page), str(pdf), "-"],
-                       capture_output=True, text=True)
+    r = subprocess.run(["pdftotext", "-enc", "UTF-8", "-bbox", "-f", str(page), "-l", str(page), str(pdf), "-"],
+                       capture_output=True, encoding="utf-8")
     if r.returncode != 0:
         fail(f"pdftotext cannot read page {page} of {pdf}: {r.stderr.strip()}")
     words = []
@@ -938,12 +942,66 @@ def run(session, enabled):
         settings.write_text("\n".join(["#Window1Position 70,50", "#PrintBatchSize 1",
                                         f"#Labels {WIDE_TOP_LABEL},{WIDE_BOTTOM_LABEL}", "#TopLabelColor Blue",
                                         "#BottomLabelColor Red", "#MyPrintFormat US Letter"]) + "\n")
-        proc, window = s.launch(args.pellowin, "run5")
+        proc, window = s.launch(args.pellowin, "run-wide-labels")
         before = s.queue_jobs("all")
         s.click(window, TEST_BUTTON)
         s.accept_print_dialog(proc, "e2e-wide-labels-dialog")
         check_wide_labels(s.new_job(before), WIDE_TOP_LABEL, WIDE_BOTTOM_LABEL)
+        s.quit(proc, window, "run-wide-labels")
+
+    # 11. Settings files as people end up with them.
+    if on("odd-settings"):
+        # A fresh account: the preferences folder, and the one above it, are made for the user alone.
+        fresh = s.work / "fresh-home" / "config"
+        proc, window = s.launch(args.pellowin, "run5", XDG_CONFIG_HOME=str(fresh))
         s.quit(proc, window, "run5")
+        for folder in (fresh.parent, fresh):
+            mode = folder.stat().st_mode & 0o7777 if folder.is_dir() else None
+            if mode != 0o700:
+                fail(f"{folder} was made with mode {oct(mode) if mode is not None else '(none)'}, not 0o700")
+        if not (fresh / "pellowin.txt").is_file():
+            fail(f"no settings were saved in the new folder {fresh}")
+        log(f"odd-settings: {fresh} and the folder above it made with mode 0700")
+
+        # Labels kept in Latin-1 by an older editor, a batch size and a layout the menus do not offer, a
+        # colour as long as the colour box holds (more than 64 KiB), and no window position at all.
+        long_colour = "\u4e2d" * 32767
+        settings.write_bytes(b"#PrintBatchSize 0\n#Labels Caf\xe9 Bingo,Stra\xdfe\n#TopLabelColor Gr\xfcn\n"
+                             + f"#BottomLabelColor {long_colour}\n".encode() + b"#MyPrintFormat letter\n")
+        proc, window = s.launch(args.pellowin, "run6")
+        x, y = s.frame_position(window)
+        if (y, x) != (70, 50):
+            fail(f"without a saved position the window opened at top {y}, left {x}, not at the default 70, 50")
+        s.screenshot("e2e-latin1")
+        before = s.queue_jobs("all")
+        s.menu(proc, window, MENU_FILE, 0)  # Print Batch
+        s.accept_print_dialog(proc, "e2e-latin1-dialog")
+        job = s.new_job(before)
+        maker = check_job(job, 1, "Caf\u00e9 Bingo", "Stra\u00dfe", args.web_host)
+        if abs(maker[0] - letter_maker[0]) > 2 or abs(maker[1] - letter_maker[1]) > 2:
+            fail(f"{job.name}: the maker line stands at {maker}, not where the US Letter layout that the menu "
+                 f"ticks sets it ({letter_maker})")
+        s.quit(proc, window, "run6")
+        lines = settings.read_bytes().split(b"\n")
+        expected = [b"#Window1Position 70,50", b"#PrintBatchSize 1", "#Labels Caf\u00e9 Bingo,Stra\u00dfe".encode(),
+                    "#TopLabelColor Gr\u00fcn".encode(), f"#BottomLabelColor {long_colour}".encode(),
+                    b"#MyPrintFormat letter", b""]
+        if lines != expected:
+            fail(f"{settings} holds {[line[:60] for line in lines]}, not the UTF-8 lines "
+                 f"{[line[:60] for line in expected]}")
+        log("odd-settings: a Latin-1 file printed Caf\u00e9 Bingo and Stra\u00dfe on one US Letter sheet and was "
+            "saved back as UTF-8, its 98 KiB colour line whole and the default position added")
+
+        # pellowin.txt linked to a pipe (or a device): neither read nor replaced.
+        pipe = s.work / "settings-pipe"
+        os.mkfifo(pipe)
+        settings.unlink()
+        settings.symlink_to(pipe)
+        proc, window = s.launch(args.pellowin, "run7")
+        s.quit(proc, window, "run7")
+        if not settings.is_symlink() or not stat.S_ISFIFO(pipe.stat().st_mode):
+            fail(f"the save replaced {settings}, a link to a pipe")
+        log(f"odd-settings: {settings}, a link to a pipe, is left as it was")
 
     if not on("clean-exit"):
         for name, status, path in s.exits:
