@@ -154,11 +154,15 @@ void LoadSettings() {
   ApplyDirectives(fw::RuntimeBackgroundTask);
 }
 
-void SaveSettings() {
+std::optional<std::string> SaveSettings() {
   auto file = SettingsFile();
-  if (!file) return;
-  auto out = file->CreateTextFile();
-  if (!out) return;
+  if (!file) return "The settings could not be saved: there is no preferences folder.";
+  const auto notSaved = [&file](const std::string &why) {
+    return "The settings could not be saved to \"" + file->NativePath() + "\": " + why + ".";
+  };
+  std::string why;
+  auto out = file->CreateTextFile(&why);
+  if (!out) return notSaved(why);
   auto window = fw::NotNil(Window1::Instance(), "no main window");
   out->WriteLine("#Window1Position " + fw::StringStrInt32(window->Top()) + "," + fw::StringStrInt32(window->Left()));
   out->WriteLine("#PrintBatchSize " + fw::StringStrInt32(PrintBatchSize));
@@ -169,7 +173,8 @@ void SaveSettings() {
   out->WriteLine("#TopLabelColor " + StringOneLine(MyTopLabelColor));
   out->WriteLine("#BottomLabelColor " + StringOneLine(MyBottomLabelColor));
   out->WriteLine("#MyPrintFormat " + StringOneLine(MyPrintFormat));
-  out->Close();
+  if (!out->Close()) return notSaved(out->ErrorText());
+  return std::nullopt;
 }
 
 void InitDirectives() { Directives.assign(1, nullptr); }

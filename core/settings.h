@@ -14,6 +14,7 @@
 #include "framework/files.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -48,8 +49,10 @@ void LoadSettings();
 // Writes the settings file anew from the setting variables and the live
 // main window's position. A line break inside a value is written as a
 // blank, so every value stays on its line. Whatever goes wrong, the
-// previous file is either replaced whole or left as it was.
-void SaveSettings();
+// previous file is either replaced whole or left as it was. Nothing when
+// the file was written; otherwise a sentence for the user that names the
+// file and says why it was not.
+std::optional<std::string> SaveSettings();
 
 // Program start and exit: Directives with its one empty slot, and empty.
 void InitDirectives();

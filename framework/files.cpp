@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <string_view>
 
 namespace fw {
@@ -118,6 +119,7 @@ struct TextOutputStream::Native {
   // the lines it gets on Close. Until then it is not touched.
   int inPlace = -1;
   QByteArray lines;
+  std::string error; // why the last Close failed
 
   Native() = default;
   Native(const Native &) = delete;
@@ -153,7 +155,7 @@ std::optional<std::string> FolderItem::ReadBytes(size_t maxBytes) const {
   return std::string(bytes.constData(), size_t(bytes.size()));
 }
 
-std::shared_ptr<TextOutputStream> FolderItem::CreateTextFile() const {
+std::shared_ptr<TextOutputStream> FolderItem::CreateTextFile(std::string *whyNot) const {
   std::shared_ptr<TextOutputStream> stream(new TextOutputStream());
   TextOutputStream::Native &n = *stream->native_;
   n.file.setFileName(ToQt(path_));
@@ -163,8 +165,11 @@ std::shared_ptr<TextOutputStream> FolderItem::CreateTextFile() const {
   // change (a read-only ~/.config with a writable pellowin.txt). The save
   // must not be lost there: the file is rewritten in place.
   n.inPlace = OpenInPlace(path_);
-  if (n.inPlace < 0) return nullptr;
-  return stream;
+  if (n.inPlace >= 0) return stream;
+  // The first attempt's reason is the one that tells: the second is only
+  // for a file that already exists.
+  if (whyNot) *whyNot = n.file.errorString().toStdString();
+  return nullptr;
 }
 
 std::shared_ptr<FolderItem> SpecialFolder::Preferences() {
@@ -229,22 +234,34 @@ void TextOutputStream::WriteLine(const std::string &text) {
 
 bool TextOutputStream::Close() {
   Native &n = *native_;
+  n.error.clear();
   if (n.inPlace >= 0) {
+    errno = 0;
     const bool done = ReplaceInPlace(n.inPlace, n.lines);
+    // A write the disk took only in part, with no error, means it is full.
+    if (!done) n.error = std::strerror(errno ? errno : ENOSPC);
     ::close(n.inPlace);
     n.inPlace = -1;
     n.lines.clear();
     return done;
   }
-  if (!n.file.isOpen()) return false;
+  if (!n.file.isOpen()) {
+    n.error = "the file is closed already";
+    return false;
+  }
   // A full disk can take part of a write and report no error; only a file
   // of the full length may replace the old one.
   if (n.failed || !n.file.flush() || n.file.size() != n.written) {
+    n.error = n.file.error() != QFileDevice::NoError ? n.file.errorString().toStdString() : std::strerror(ENOSPC);
     n.file.cancelWriting();
     n.file.commit(); // removes the temporary file
     return false;
   }
-  return n.file.commit();
+  if (n.file.commit()) return true;
+  n.error = n.file.errorString().toStdString();
+  return false;
 }
+
+std::string TextOutputStream::ErrorText() const { return native_->error; }
 
 } // namespace fw

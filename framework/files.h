@@ -44,8 +44,8 @@ public:
   // Close writes the lines over it in place instead; a full disk still
   // leaves it whole then, only a crash in the midst of writing does not.
   // Null when the file cannot be created (no such folder, no rights, the
-  // name is taken by a folder).
-  std::shared_ptr<TextOutputStream> CreateTextFile() const;
+  // name is taken by a folder); whyNot, when given, then says why.
+  std::shared_ptr<TextOutputStream> CreateTextFile(std::string *whyNot = nullptr) const;
 
 private:
   std::string path_;
@@ -97,6 +97,9 @@ public:
   // (a write error, a full disk); the old file is then unchanged, unless
   // it was being written in place and the disk failed in the midst of it.
   bool Close();
+  // Why the last Close failed, in the system's words; empty after one that
+  // did not.
+  std::string ErrorText() const;
 
   struct Native;
 

@@ -5,6 +5,7 @@
 #include "painter_graphics_native.h"
 #include "qt_convert_native.h"
 #include "questiondialog_native.h"
+#include "runtime.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -15,6 +16,7 @@
 #include <QPrinter>
 #include <QUrl>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace fw {
@@ -28,9 +30,15 @@ QWidget *DialogParent() {
   return active && active->isVisible() ? active : nullptr;
 }
 
+// Nobody is there to answer (the run ends by a signal, or the display has
+// gone): every dialog answers at once, as if cancelled.
 class QtDesktop : public Desktop {
 public:
   void MessageBox(const std::string &text) override {
+    if (!RuntimeCanAskUser()) {
+      std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName().toLower()), text.c_str());
+      return;
+    }
     QMessageBox box(QMessageBox::NoIcon, QCoreApplication::applicationName(), QString(), QMessageBox::Ok,
                     DialogParent());
     box.setTextFormat(Qt::PlainText);
@@ -39,10 +47,13 @@ public:
   }
 
   int ShowMessageDialog(const MessageDialogSpec &request) override {
+    if (!RuntimeCanAskUser())
+      return request.CancelButton.Visible ? MessageDialogSpec::kCancel : MessageDialogSpec::kAction;
     return ExecQuestionDialog(request, DialogParent());
   }
 
   std::optional<std::string> ChooseFileToOpen() override {
+    if (!RuntimeCanAskUser()) return std::nullopt;
     const QString path = QFileDialog::getOpenFileName(DialogParent());
     if (path.isEmpty()) return std::nullopt;
     return path.toStdString();
@@ -52,6 +63,7 @@ public:
     // The dialog chooses the printer (or a PDF file), the paper and the
     // copies; the job keeps its printer alive until it ends. The program
     // prints every page it draws, so the dialog offers no page range.
+    if (!RuntimeCanAskUser()) return nullptr;
     auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
     QPrintDialog dialog(printer.get(), DialogParent());
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
