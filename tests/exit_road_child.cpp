@@ -9,7 +9,9 @@
 // one straight after the first). MODAL, at most one, is what the signal
 // finds waiting for an answer: file-dialog ("Get Image"), print-dialog
 // ("Test"), update (a check whose server never answers) or update-error
-// (the check's message box over the update window).
+// (the check's message box over the update window); or print-run, a batch
+// of 100 sheets under way (the print dialog answered with a PDF file
+// beside the settings).
 // The settings go where the real desktop puts them (XDG_CONFIG_HOME).
 #include "core/menubars.h"
 #include "core/startup.h"
@@ -20,6 +22,8 @@
 #include "help/updatewindow.h"
 
 #include "framework/application.h"
+#include "framework/printing.h"
+#include "framework/seams.h"
 #include "framework/window_native.h"
 
 #include <QApplication>
@@ -73,8 +77,24 @@ void SendSignal() {
   if (g_road == "sigterm-twice") kill(getpid(), sig);
 }
 
+// The real desktop, but for a print dialog that answers at once with a
+// PDF job.
+class PrintToPdfDesktop : public fw::Desktop {
+public:
+  void MessageBox(const std::string &text) override { fw::RealDesktop().MessageBox(text); }
+  int ShowMessageDialog(const fw::MessageDialogSpec &r) override { return fw::RealDesktop().ShowMessageDialog(r); }
+  std::optional<std::string> ChooseFileToOpen() override { return fw::RealDesktop().ChooseFileToOpen(); }
+  std::unique_ptr<fw::Graphics> OpenPrinterDialog() override {
+    return fw::NewPdfPrintJob(PreferencesFolder() + "/batch.pdf", fw::PaperSize::Letter);
+  }
+  void ShowURL(const std::string &url) override { fw::RealDesktop().ShowURL(url); }
+  void Beep() override { fw::RealDesktop().Beep(); }
+  std::string PreferencesFolder() override { return fw::RealDesktop().PreferencesFolder(); }
+};
+
 // Whether what the modal option opens is up and waiting for an answer.
 bool ModalIsUp(const std::string &modal) {
+  if (modal == "print-run") return fw::BusyScope::Active();
   QWidget *dialog = QApplication::activeModalWidget();
   if (modal == "file-dialog") return qobject_cast<QFileDialog *>(dialog);
   if (modal == "print-dialog") return qobject_cast<QPrintDialog *>(dialog);
@@ -90,6 +110,11 @@ void OpenModal(const std::string &modal) {
     Window1::Instance()->MyGetJPG()->Push();
   } else if (modal == "print-dialog") {
     Window1::Instance()->TakeTestDrive()->Push();
+  } else if (modal == "print-run") {
+    static PrintToPdfDesktop pdf;
+    fw::SetDesktop(&pdf);
+    Choose("UntitledItem4"); // 100 Sheets
+    Choose("FilePrintBatch");
   } else {
     // A server that takes the connection and never answers keeps the check
     // under way; a port no longer listened on refuses it at once.
@@ -110,7 +135,8 @@ void TakeRoad() {
     if (w == "help") Choose("HelpShow");
     else if (w == "about") Choose("HelpAbout");
     else if (w == "check") Choose("CheckforUpdateCheckNow");
-    else if (w == "file-dialog" || w == "print-dialog" || w == "update" || w == "update-error") modal = w;
+    else if (w == "file-dialog" || w == "print-dialog" || w == "print-run" || w == "update" || w == "update-error")
+      modal = w;
     else Fail("unknown window " + w);
     if (modal.empty()) ++windows;
   }

@@ -88,7 +88,8 @@ TEST(ExitBySignal, AFailedSaveIsToldOnStandardError) {
 
 const QString kHelp = QStringLiteral("help"), kAbout = QStringLiteral("about"), kCheck = QStringLiteral("check");
 const QString kFileDialog = QStringLiteral("file-dialog"), kPrintDialog = QStringLiteral("print-dialog"),
-              kUpdate = QStringLiteral("update"), kUpdateError = QStringLiteral("update-error");
+              kPrintRun = QStringLiteral("print-run"), kUpdate = QStringLiteral("update"),
+              kUpdateError = QStringLiteral("update-error");
 
 INSTANTIATE_TEST_SUITE_P(
     Roads, ExitRoads,
@@ -105,6 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ExitRoad{"SigTermWithAllOpen", {"sigterm", kHelp, kAbout, kCheck}},
                       ExitRoad{"SigHupWithTheFileDialogOpen", {"sighup", kFileDialog}},
                       ExitRoad{"SigIntWithThePrintDialogOpen", {"sigint", kPrintDialog}},
+                      ExitRoad{"SigTermDuringAPrintRun", {"sigterm", kPrintRun}},
                       ExitRoad{"SigTermDuringAnUpdateCheck", {"sigterm", kUpdate}},
                       ExitRoad{"SigHupOverTheUpdateCheckMessage", {"sighup", kUpdateError}},
                       ExitRoad{"SigIntWithHelpAndThePrintDialogOpen", {"sigint", kHelp, kPrintDialog}}),
