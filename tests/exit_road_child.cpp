@@ -8,8 +8,9 @@
 // gets from outside: sigterm, sighup, sigint, or sigterm-twice (a second
 // one straight after the first). MODAL, at most one, is what the signal
 // finds waiting for an answer: file-dialog ("Get Image"), print-dialog
-// ("Test"), update (a check whose server never answers) or update-error
-// (the check's message box over the update window); or print-run, a batch
+// ("Test"), update (a check whose server never answers), update-error
+// (the check's message box over the update window), update-question (the
+// upgrade question over it); or print-run, a batch
 // of 100 sheets under way (the print dialog answered with a PDF file
 // beside the settings).
 // The settings go where the real desktop puts them (XDG_CONFIG_HOME).
@@ -31,6 +32,7 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -99,6 +101,7 @@ bool ModalIsUp(const std::string &modal) {
   if (modal == "file-dialog") return qobject_cast<QFileDialog *>(dialog);
   if (modal == "print-dialog") return qobject_cast<QPrintDialog *>(dialog);
   if (modal == "update-error") return qobject_cast<QMessageBox *>(dialog);
+  if (modal == "update-question") return dialog && dialog->windowTitle() == "New version available!";
   auto update = fw::RuntimeGetImplicitWindow(updateWindow::kClassName);
   QWidget *widget = update ? update->native().widget.data() : nullptr;
   return widget && widget->isVisible() && widget->isModal();
@@ -117,9 +120,21 @@ void OpenModal(const std::string &modal) {
     Choose("FilePrintBatch");
   } else {
     // A server that takes the connection and never answers keeps the check
-    // under way; a port no longer listened on refuses it at once.
+    // under way; one that names a newer version gives the upgrade question;
+    // a port no longer listened on refuses the connection, which gives the
+    // check's error message.
     auto *server = new QTcpServer(QCoreApplication::instance());
     if (!server->listen(QHostAddress::LocalHost)) Fail("no local server");
+    QObject::connect(server, &QTcpServer::newConnection, [server, modal] {
+      QTcpSocket *peer = server->nextPendingConnection();
+      if (modal == "update-question") {
+        QObject::connect(peer, &QTcpSocket::readyRead, [peer] {
+          const QByteArray body = "<CurrentVersion>99.0.0</CurrentVersion>";
+          peer->write("HTTP/1.0 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+          peer->disconnectFromHost();
+        });
+      }
+    });
     const quint16 port = server->serverPort();
     if (modal == "update-error") server->close();
     SetUpdateHost("127.0.0.1:" + std::to_string(port));
@@ -135,7 +150,8 @@ void TakeRoad() {
     if (w == "help") Choose("HelpShow");
     else if (w == "about") Choose("HelpAbout");
     else if (w == "check") Choose("CheckforUpdateCheckNow");
-    else if (w == "file-dialog" || w == "print-dialog" || w == "print-run" || w == "update" || w == "update-error")
+    else if (w == "file-dialog" || w == "print-dialog" || w == "print-run" || w == "update" || w == "update-error" ||
+             w == "update-question")
       modal = w;
     else Fail("unknown window " + w);
     if (modal.empty()) ++windows;

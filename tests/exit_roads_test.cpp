@@ -89,7 +89,7 @@ TEST(ExitBySignal, AFailedSaveIsToldOnStandardError) {
 const QString kHelp = QStringLiteral("help"), kAbout = QStringLiteral("about"), kCheck = QStringLiteral("check");
 const QString kFileDialog = QStringLiteral("file-dialog"), kPrintDialog = QStringLiteral("print-dialog"),
               kPrintRun = QStringLiteral("print-run"), kUpdate = QStringLiteral("update"),
-              kUpdateError = QStringLiteral("update-error");
+              kUpdateError = QStringLiteral("update-error"), kUpdateQuestion = QStringLiteral("update-question");
 
 INSTANTIATE_TEST_SUITE_P(
     Roads, ExitRoads,
@@ -109,6 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ExitRoad{"SigTermDuringAPrintRun", {"sigterm", kPrintRun}},
                       ExitRoad{"SigTermDuringAnUpdateCheck", {"sigterm", kUpdate}},
                       ExitRoad{"SigHupOverTheUpdateCheckMessage", {"sighup", kUpdateError}},
+                      ExitRoad{"SigIntOverTheUpgradeQuestion", {"sigint", kUpdateQuestion}},
                       ExitRoad{"SigIntWithHelpAndThePrintDialogOpen", {"sigint", kHelp, kPrintDialog}}),
     [](const ::testing::TestParamInfo<ExitRoad> &info) { return std::string(info.param.name); });
 
