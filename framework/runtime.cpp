@@ -43,6 +43,7 @@ void Trampoline(void *arg) { (*static_cast<const std::function<void()> *>(arg))(
 constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT};
 
 bool g_unattended = false;
+bool g_endRequested = false;
 void (*g_unexpectedExit)() = nullptr;
 
 // A signal handler may do next to nothing, so it only wakes the event loop
@@ -90,12 +91,13 @@ void DrainSignalPipe() {
 
 void EndBySignal() {
   DrainSignalPipe();
-  if (g_unattended) return;
+  if (g_endRequested) return;
+  g_endRequested = true;
   g_unattended = true;
   DismissDialogs();
   // As the quit item: every window closes with its Close event, the main
   // window's saving the settings. A window in the middle of a print run
-  // closes as soon as the run is done, and the loop ends then.
+  // closes once the run has stopped, which it does at its next sheet.
   Application::Quit();
 }
 
@@ -133,6 +135,7 @@ void RuntimeInit() {
   g_phase = Phase::Starting;
   g_quitRequested = false;
   g_unattended = false;
+  g_endRequested = false;
   if (!QCoreApplication::instance()) {
     g_ownedApp = std::make_unique<QApplication>(g_argc, g_argv);
   }
@@ -200,6 +203,8 @@ void RuntimeApplicationQuit(int status) {
 bool RuntimeIsRunning() { return g_phase == Phase::Running; }
 
 bool RuntimeCanAskUser() { return !g_unattended; }
+
+bool RuntimeEndRequested() { return g_endRequested; }
 
 void RuntimeSetUnexpectedExitHandler(void (*handler)()) { g_unexpectedExit = handler; }
 

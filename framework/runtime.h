@@ -67,6 +67,9 @@ bool RuntimeIsRunning();
 // or with the display gone. Dialogs then answer by themselves as if
 // cancelled, and a message box's text goes to standard error instead.
 bool RuntimeCanAskUser();
+// True once such a signal has asked the run to end: a long loop stops at
+// its next pass, so that the end is not held up.
+bool RuntimeEndRequested();
 
 // What to do when the process is made to end in the midst of the run, past
 // the program's own road: the platform's display connection breaks (the X

@@ -4,6 +4,8 @@
 // a desktop ends a program with are roads too. A crash while Qt or the
 // static objects are taken down only shows in the exit status of a real
 // process.
+#include "pdf_tools.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -71,6 +73,19 @@ TEST(ExitBySignal, ASecondSignalEndsTheProgramAtOnce) {
   EXPECT_EQ(run.child.exitStatus(), QProcess::CrashExit) << run.output;
   EXPECT_EQ(run.child.exitCode(), SIGTERM) << run.output;
   EXPECT_FALSE(QFile::exists(run.SettingsPath()));
+}
+
+// A batch under way stops at its next sheet, so that the end is not held
+// up by the rest of it; the sheets drawn are printed.
+TEST(ExitBySignal, APrintRunStopsAtItsNextSheet) {
+  ChildRun run;
+  ASSERT_NO_FATAL_FAILURE(run.Run({QStringLiteral("sigterm"), QStringLiteral("print-run")}));
+  EXPECT_EQ(run.child.exitStatus(), QProcess::NormalExit) << run.output;
+  EXPECT_EQ(run.child.exitCode(), 0) << run.output;
+  const int pages =
+      PdfInfo(run.prefs.filePath(QStringLiteral("batch.pdf")).toStdString(), QStringLiteral("Pages")).toInt();
+  EXPECT_GE(pages, 1);
+  EXPECT_LT(pages, 100) << "the batch of 100 sheets ran to its end";
 }
 
 // With nobody to answer a message box, a save that fails is told on
