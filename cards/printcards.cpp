@@ -44,7 +44,9 @@ void PrintSheets(void (*drawSheet)(fw::Graphics &, fw::IntegerList &)) {
         TestDrive = false;
         break;
       }
-      if (i == PrintBatchSize) break;
+      // Ended from outside (log-out): the sheets drawn are printed, and the
+      // program ends now rather than when the whole batch is done.
+      if (i == PrintBatchSize || fw::RuntimeEndRequested()) break;
       page->NextPage();
       fw::RuntimeBackgroundTask();
     }

@@ -5,6 +5,7 @@
 #include "core/printchoices.h"
 #include "core/settings.h"
 
+#include "framework/dialogs.h"
 #include "framework/graphics.h"
 #include "framework/opendialog.h"
 #include "framework/runtime.h"
@@ -89,6 +90,8 @@ void Window1::Event_Open() {
 }
 
 void Window1::Event_Close() {
-  SaveSettings();
+  // The day's changes are lost when the save fails: the user hears of it
+  // once, and the program ends all the same.
+  if (const auto failure = SaveSettings()) fw::RuntimeMsgBox(*failure);
   fw::RuntimeApplicationQuit(0);
 }

@@ -169,11 +169,18 @@ void LoadSettings() {
   ApplyDirectives(fw::RuntimeBackgroundTask);
 }
 
-void SaveSettings() {
+std::optional<std::string> SaveSettings() {
   auto file = SettingsFile();
-  if (!file || g_keepUnreadFile) return;
-  auto out = file->CreateTextFile();
-  if (!out) return;
+  if (!file) return "The settings could not be saved: there is no preferences folder.";
+  const auto notSaved = [&file](const std::string &why) {
+    return "The settings could not be saved to \"" + file->NativePath() + "\": " + why + ".";
+  };
+  // The file holds settings this run never saw; keeping them matters more
+  // than today's changes, which the user is told are not kept.
+  if (g_keepUnreadFile) return notSaved("it could not be read when Pellowin started, so it is left as it was");
+  std::string why;
+  auto out = file->CreateTextFile(&why);
+  if (!out) return notSaved(why);
   auto window = fw::NotNil(Window1::Instance(), "no main window");
   out->WriteLine("#Window1Position " + fw::StringStrInt32(window->Top()) + "," + fw::StringStrInt32(window->Left()));
   out->WriteLine("#PrintBatchSize " + fw::StringStrInt32(PrintBatchSize));
@@ -184,7 +191,8 @@ void SaveSettings() {
   out->WriteLine("#TopLabelColor " + StringOneLine(MyTopLabelColor));
   out->WriteLine("#BottomLabelColor " + StringOneLine(MyBottomLabelColor));
   out->WriteLine("#MyPrintFormat " + StringOneLine(MyPrintFormat));
-  out->Close();
+  if (!out->Close()) return notSaved(out->ErrorText());
+  return std::nullopt;
 }
 
 void InitDirectives() { Directives.assign(1, nullptr); }

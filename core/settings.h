@@ -15,6 +15,7 @@
 #include "framework/files.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -52,8 +53,10 @@ void LoadSettings();
 // blank, so every value stays on its line. Whatever goes wrong, the
 // previous file is either replaced whole or left as it was. A file that
 // the last LoadSettings found but could not read is never replaced: it
-// holds settings this run never saw.
-void SaveSettings();
+// holds settings this run never saw. Nothing when the file was written;
+// otherwise a sentence for the user that names the file and says why it
+// was not.
+std::optional<std::string> SaveSettings();
 
 // Program start and exit: Directives with its one empty slot, and empty.
 void InitDirectives();

@@ -8,13 +8,23 @@
 #include "cards/window1.h"
 
 #include "framework/application.h"
+#include "framework/dialogs.h"
 #include "framework/runtime.h"
 
 #include <cstdlib>
 
 namespace {
 StartupObserver g_observer = nullptr;
+
+// The display went away under the run and the process is being ended: the
+// main window gets no Close event, so its settings are saved here, with
+// the position it last had. Only standard error is left to hear of a
+// failure.
+void SaveSettingsAtUnexpectedExit() {
+  if (!fw::RuntimeGetImplicitWindow(Window1::kClassName)) return; // it closed, and saved then
+  if (const auto failure = SaveSettings()) fw::RuntimeMsgBox(*failure);
 }
+} // namespace
 
 void SetStartupObserver(StartupObserver observer) { g_observer = observer; }
 
@@ -55,6 +65,7 @@ void Main() {
   try {
     StartupStep("RuntimeSetExceptionHelper");
     fw::RuntimeSetExceptionHelper(&ExceptionHelper);
+    fw::RuntimeSetUnexpectedExitHandler(&SaveSettingsAtUnexpectedExit);
     StartApplication();
     StartupStep("RunFrameworkInitialization");
     fw::RunFrameworkInitialization(&DefaultWindowCallback);

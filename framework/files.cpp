@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <string_view>
 
 namespace fw {
@@ -141,6 +142,7 @@ struct TextOutputStream::Native {
   // the lines it gets on Close. Until then it is not touched.
   int inPlace = -1;
   QByteArray lines;
+  std::string error; // why the last Close failed
 
   Native() = default;
   Native(const Native &) = delete;
@@ -183,8 +185,11 @@ std::optional<std::string> FolderItem::ReadBytes(size_t maxBytes) const {
   return std::string(bytes.constData(), size_t(bytes.size()));
 }
 
-std::shared_ptr<TextOutputStream> FolderItem::CreateTextFile() const {
-  if (!MayWriteAt(path_)) return nullptr;
+std::shared_ptr<TextOutputStream> FolderItem::CreateTextFile(std::string *whyNot) const {
+  if (!MayWriteAt(path_)) {
+    if (whyNot) *whyNot = "it is not a regular file";
+    return nullptr;
+  }
   std::shared_ptr<TextOutputStream> stream(new TextOutputStream());
   TextOutputStream::Native &n = *stream->native_;
   n.path = path_;
@@ -195,8 +200,11 @@ std::shared_ptr<TextOutputStream> FolderItem::CreateTextFile() const {
   // change (a read-only ~/.config with a writable pellowin.txt). The save
   // must not be lost there: the file is rewritten in place.
   n.inPlace = OpenInPlace(path_);
-  if (n.inPlace < 0) return nullptr;
-  return stream;
+  if (n.inPlace >= 0) return stream;
+  // The first attempt's reason is the one that tells: the second is only
+  // for a file that already exists.
+  if (whyNot) *whyNot = n.file.errorString().toStdString();
+  return nullptr;
 }
 
 std::shared_ptr<FolderItem> SpecialFolder::Preferences() {
@@ -261,24 +269,38 @@ void TextOutputStream::WriteLine(const std::string &text) {
 
 bool TextOutputStream::Close() {
   Native &n = *native_;
+  n.error.clear();
   if (n.inPlace >= 0) {
+    errno = 0;
     const bool done = ReplaceInPlace(n.inPlace, n.lines);
+    // A write the disk took only in part, with no error, means it is full.
+    if (!done) n.error = std::strerror(errno ? errno : ENOSPC);
     ::close(n.inPlace);
     n.inPlace = -1;
     n.lines.clear();
     return done;
   }
-  if (!n.file.isOpen()) return false;
+  if (!n.file.isOpen()) {
+    n.error = "the file is closed already";
+    return false;
+  }
   // A full disk can take part of a write and report no error; only a file
   // of the full length may replace the old one.
   // What stands at the name is judged again: it may have been swapped for a
   // link to something else while the lines were written.
   if (n.failed || !n.file.flush() || n.file.size() != n.written || !MayWriteAt(n.path)) {
+    n.error = n.file.error() != QFileDevice::NoError ? n.file.errorString().toStdString()
+              : !MayWriteAt(n.path)                  ? "it is no longer a regular file"
+                                                     : std::strerror(ENOSPC);
     n.file.cancelWriting();
     n.file.commit(); // removes the temporary file
     return false;
   }
-  return n.file.commit();
+  if (n.file.commit()) return true;
+  n.error = n.file.errorString().toStdString();
+  return false;
 }
+
+std::string TextOutputStream::ErrorText() const { return native_->error; }
 
 } // namespace fw

@@ -53,8 +53,9 @@ public:
   // link's target is one or does not exist yet, so a link to a device, a
   // pipe or a folder is left alone.
   // Null when the file cannot be created (no such folder, no rights, the
-  // name is taken by anything but a regular file).
-  std::shared_ptr<TextOutputStream> CreateTextFile() const;
+  // name is taken by anything but a regular file); whyNot, when given, then
+  // says why.
+  std::shared_ptr<TextOutputStream> CreateTextFile(std::string *whyNot = nullptr) const;
 
 private:
   std::string path_;
@@ -108,6 +109,9 @@ public:
   // (a write error, a full disk); the old file is then unchanged, unless
   // it was being written in place and the disk failed in the midst of it.
   bool Close();
+  // Why the last Close failed, in the system's words; empty after one that
+  // did not.
+  std::string ErrorText() const;
 
   struct Native;
 

@@ -56,6 +56,29 @@ void RuntimeRun();
 void RuntimeApplicationQuit(int status);
 bool RuntimeIsRunning();
 
+// The desktop ends a program with SIGTERM (log-out, shut-down), SIGHUP (a
+// closed terminal or remote session) or SIGINT (Ctrl+C). From RuntimeInit to
+// RuntimeExit each ends the run as the quit item does: open dialogs are
+// dismissed, every window closes with its Close event and the loop ends
+// with status 0. A second one while that is under way ends the process at
+// once, as the signal would have.
+//
+// False once the run is ending where nobody can answer: by such a signal,
+// or with the display gone. Dialogs then answer by themselves as if
+// cancelled, and a message box's text goes to standard error instead.
+bool RuntimeCanAskUser();
+// True once such a signal has asked the run to end: a long loop stops at
+// its next pass, so that the end is not held up.
+bool RuntimeEndRequested();
+
+// What to do when the process is made to end in the midst of the run, past
+// the program's own road: the platform's display connection breaks (the X
+// server stops, the remote session closes, xkill) and Qt calls exit(). The
+// handler runs once, with the program's windows and values still there but
+// nothing on the screen and nobody to answer; the process then ends at
+// once with status 1, without taking the windows down.
+void RuntimeSetUnexpectedExitHandler(void (*handler)());
+
 // Called once per pass of a long loop so the event loop keeps turning.
 // It lets timers, sockets and painting through, but not user input: a
 // click cannot start a second run of the loop that is yielding.

@@ -5,6 +5,7 @@
 #include "painter_graphics_native.h"
 #include "qt_convert_native.h"
 #include "questiondialog_native.h"
+#include "runtime.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -18,6 +19,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -47,9 +49,15 @@ std::string HomeFolder() {
   return !dir.empty() && dir.front() == '/' ? dir : std::string();
 }
 
+// Nobody is there to answer (the run ends by a signal, or the display has
+// gone): every dialog answers at once, as if cancelled.
 class QtDesktop : public Desktop {
 public:
   void MessageBox(const std::string &text) override {
+    if (!RuntimeCanAskUser()) {
+      std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName().toLower()), text.c_str());
+      return;
+    }
     QMessageBox box(QMessageBox::NoIcon, QCoreApplication::applicationName(), QString(), QMessageBox::Ok,
                     DialogParent());
     box.setTextFormat(Qt::PlainText);
@@ -58,10 +66,13 @@ public:
   }
 
   int ShowMessageDialog(const MessageDialogSpec &request) override {
+    if (!RuntimeCanAskUser())
+      return request.CancelButton.Visible ? MessageDialogSpec::kCancel : MessageDialogSpec::kAction;
     return ExecQuestionDialog(request, DialogParent());
   }
 
   std::optional<std::string> ChooseFileToOpen() override {
+    if (!RuntimeCanAskUser()) return std::nullopt;
     const QString path = QFileDialog::getOpenFileName(DialogParent());
     if (path.isEmpty()) return std::nullopt;
     return path.toStdString();
@@ -71,6 +82,7 @@ public:
     // The dialog chooses the printer (or a PDF file), the paper and the
     // copies; the job keeps its printer alive until it ends. The program
     // prints every page it draws, so the dialog offers no page range.
+    if (!RuntimeCanAskUser()) return nullptr;
     auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
     QPrintDialog dialog(printer.get(), DialogParent());
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);

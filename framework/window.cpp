@@ -24,9 +24,13 @@
 namespace fw {
 namespace {
 
+// Never destroyed: when the process ends in the midst of the run (exit()
+// from Qt once the display is gone), windows are still in it, and taking
+// them down then would reach widgets whose platform is gone. The normal
+// road empties it in ReleaseEveryWindow.
 std::vector<std::shared_ptr<Window>> &Registry() {
-  static std::vector<std::shared_ptr<Window>> live;
-  return live;
+  static auto *live = new std::vector<std::shared_ptr<Window>>;
+  return *live;
 }
 
 int g_busy = 0;

@@ -481,25 +481,50 @@ TEST_F(Settings, AFailedSaveLeavesTheOldFileWhole) {
   EXPECT_EQ(ReadSettings(), kExample);
   EXPECT_EQ(QDir(desktop.prefs.path()).entryList(QDir::Files), QStringList{"pellowin.txt"})
       << "a temporary file was left behind";
+  ASSERT_EQ(desktop.messages.size(), 1u) << "the user is told once";
+  EXPECT_EQ(desktop.messages[0],
+            "The settings could not be saved to \"" + SettingsPath() + "\": No space left on device.");
 }
 
-TEST_F(Settings, ASaveThatCannotBeWrittenIsSkippedQuietly) {
+// The one message names the file and the system's reason.
+void ExpectToldOnce(const FakeDesktop &d, const std::string &file, const std::string &reason) {
+  ASSERT_EQ(d.messages.size(), 1u) << "the user is told once";
+  EXPECT_EQ(d.messages[0], "The settings could not be saved to \"" + file + "\": " + reason + ".");
+}
+
+TEST_F(Settings, ASaveThatCannotBeWrittenIsToldAndTheFileKept) {
   // pellowin.txt is a folder: the defaults load, and closing writes nothing.
   ASSERT_TRUE(QDir().mkdir(QString::fromStdString(SettingsPath())));
   Start()->Close();
   EXPECT_TRUE(QFileInfo(QString::fromStdString(SettingsPath())).isDir());
+  ExpectToldOnce(desktop, SettingsPath(), "Filename refers to a directory");
 
+  {
+    // A link pointing nowhere.
+    desktop.messages.clear();
+    ASSERT_TRUE(QDir().rmdir(QString::fromStdString(SettingsPath())));
+    const std::string nowhere = desktop.prefs.path().toStdString() + "/gone/pellowin.txt";
+    std::filesystem::create_symlink(nowhere, SettingsPath());
+    InitDirectives();
+    Start()->Close();
+    EXPECT_TRUE(std::filesystem::is_symlink(SettingsPath()));
+    ExpectToldOnce(desktop, SettingsPath(), "No such file or directory");
+  }
   {
     FileAsPreferencesFolder fileAsFolder;
     WriteFileBytes(fileAsFolder.PreferencesFolder(), "keep me\n");
     InitDirectives();
     Start()->Close();
     EXPECT_EQ(ReadFileBytes(fileAsFolder.PreferencesFolder()), "keep me\n");
+    ASSERT_EQ(fileAsFolder.messages.size(), 1u);
+    EXPECT_NE(fileAsFolder.messages[0].find(fileAsFolder.PreferencesFolder() + "/pellowin.txt"), std::string::npos);
   }
   {
     NoPreferencesFolder noFolder;
     InitDirectives();
     Start()->Close();
+    EXPECT_EQ(noFolder.messages,
+              std::vector<std::string>{"The settings could not be saved: there is no preferences folder."});
   }
   fw::SetDesktop(&desktop);
 }

@@ -60,6 +60,10 @@ STEPS = [
     ("odd-settings", "a missing preferences folder is made 0700; a Latin-1 file without a position, with a batch "
      "size and a layout the menus lack and a 98 KiB colour opens at the default place, prints the labels' letters "
      "on one US Letter sheet and is saved back whole as UTF-8; a link to a pipe stays", ["test-print", "quit"]),
+    ("signal", "SIGTERM with the print dialog open ends the program with status 0 and saves the settings with "
+     "the window's last position", ["start"]),
+    ("display-lost", "the X server stopping under the program (a display of its own) ends it without a crash, "
+     "the settings saved with the window's last position", ["start"]),
 ]
 STEP_NAMES = [s[0] for s in STEPS]
 
@@ -82,6 +86,12 @@ CLOSE_BOX_TOP_LABEL = "Closed By Box"
 # characters take a full em. The top one fits only at a smaller size.
 WIDE_TOP_LABEL = "第一回春祭りビンゴ大会東京会場！"
 WIDE_BOTTOM_LABEL = "Bingo 春祭り大会東京会場！"
+SIGNAL_TOP_LABEL = "Ended By Signal"
+LOST_DISPLAY_TOP_LABEL = "Display Gone"
+# Where those two steps move the main window's frame (left, top): each
+# somewhere else, so neither finds its position saved by the other.
+SIGNAL_FRAME = (310, 140)
+LOST_DISPLAY_FRAME = (260, 180)
 
 QUEUE = "pellowin-e2e"
 # A PostScript printer description that hands PDF to CUPS's own pass-through
@@ -213,9 +223,10 @@ class Session:
         self.procs.append((name, proc))
         return proc
 
-    def start_xvfb(self):
+    def start_xvfb(self, name="xvfb"):
+        """Starts an X server and makes it the display that the run works on; returns its process."""
         read_end, write_end = os.pipe()
-        proc = self.spawn("xvfb", ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
+        proc = self.spawn(name, ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
                                    "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,))
         os.close(write_end)
         number = b""
@@ -229,22 +240,23 @@ class Session:
                 number += chunk
         os.close(read_end)
         if not number.strip():
-            fail("Xvfb did not start:\n" + tail(self.work / "xvfb.log"))
+            fail("Xvfb did not start:\n" + tail(self.work / f"{name}.log"))
         self.display = ":" + number.decode().strip()
         self.xenv = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "DISPLAY": self.display, "LC_ALL": "C"}
         geometry = self.x("getdisplaygeometry")
         log(f"X display {self.display} ({geometry})")
+        return proc
 
-    def start_wm(self):
+    def start_wm(self, name="openbox"):
         # openbox with Debian's default configuration; its own home keeps
         # whatever it writes apart from the program's settings.
-        wm_home = self.work / "wm-home"
+        wm_home = self.work / f"{name}-home"
         wm_home.mkdir()
-        proc = self.spawn("openbox", ["openbox", "--sm-disable"], env=dict(self.xenv, HOME=str(wm_home)))
+        proc = self.spawn(name, ["openbox", "--sm-disable"], env=dict(self.xenv, HOME=str(wm_home)))
 
         def managing():
             if proc.poll() is not None:
-                fail(f"openbox ended with status {proc.returncode}:\n" + tail(self.work / "openbox.log"))
+                fail(f"openbox ended with status {proc.returncode}:\n" + tail(self.work / f"{name}.log"))
             r = subprocess.run(["wmctrl", "-m"], env=self.xenv, capture_output=True, text=True)
             return r.returncode == 0 and "Openbox" in r.stdout
 
@@ -552,6 +564,54 @@ PreserveJobFiles No
             fail("a window is still shown after the program ended")
         self.exits.append((run, proc.returncode, self.current_log))
         log(f"{run}: Ctrl+Q ended the program, exit status {proc.returncode}")
+
+    def quit_told_not_saved(self, proc, window, run, shot):
+        """Ctrl+Q where the settings cannot be saved: the message that says so comes first, once, and the
+        program ends when it is answered."""
+        self.key(window, "ctrl+q")
+
+        def message_box():
+            self.alive(proc)
+            boxes = [w for w in self.windows(proc, "Pellowin") if w != window]
+            return boxes[0] if boxes else None
+
+        box = wait_until("the message that the settings were not saved", message_box, TIMEOUT_WINDOW)
+        self.focus(box)
+        self.screenshot(shot)
+        self.key(box, "Return")
+        try:
+            proc.wait(30)
+        except subprocess.TimeoutExpired:
+            fail("the program did not end within 30 s of its message being answered")
+        self.exits.append((run, proc.returncode, self.current_log))
+        log(f"{run}: told the settings were not saved, then ended with status {proc.returncode}")
+
+    def move_frame(self, window, left, top):
+        """Moves the window as a person dragging its frame would, and waits until the frame stands there."""
+        self.x("windowmove", "--sync", window, str(left), str(top), check=False)
+
+        def moved():
+            if self.frame_position(window) == (left, top):
+                return True
+            # A window manager may place the client rather than the frame; move by the difference.
+            x, y = self.frame_position(window)
+            gx, gy, _, _ = self.geometry(window)
+            self.x("windowmove", window, str(gx + left - x), str(gy + top - y), check=False)
+            return False
+
+        wait_until(f"the window's frame to stand at left {left}, top {top}", moved, 20, interval=0.5)
+        # The program learns of the move through the event loop.
+        time.sleep(0.5)
+
+    def saved_settings(self, settings, top_label, frame, where):
+        """Checks that the settings file holds the label typed and the moved frame's position."""
+        lines = settings.read_text().splitlines() if settings.exists() else []
+        position = f"#Window1Position {frame[1]},{frame[0]}"
+        labels = [line for line in lines if line.startswith("#Labels ")]
+        if position not in lines or len(labels) != 1 or not labels[0].startswith(f"#Labels {top_label},"):
+            fail(f"{where}: {settings} does not hold the label typed and the window's last position "
+                 f"({position}): {lines}")
+        return labels[0], position
 
     def close_box(self, proc, window, run):
         """Closes the window by its frame's close box, as the window manager does it."""
@@ -998,10 +1058,66 @@ def run(session, enabled):
         settings.unlink()
         settings.symlink_to(pipe)
         proc, window = s.launch(args.pellowin, "run7")
-        s.quit(proc, window, "run7")
+        s.quit_told_not_saved(proc, window, "run7", "e2e-settings-pipe")
         if not settings.is_symlink() or not stat.S_ISFIFO(pipe.stat().st_mode):
             fail(f"the save replaced {settings}, a link to a pipe")
-        log(f"odd-settings: {settings}, a link to a pipe, is left as it was")
+        settings.unlink()
+        log(f"odd-settings: {settings}, a link to a pipe, is left as it was, and the user is told")
+
+    # 12. SIGTERM, as a desktop sends at log-out, while the print dialog waits
+    # for an answer: the dialog goes, the settings are saved, status 0.
+    if on("signal"):
+        proc, window = s.launch(args.pellowin, "run-signal")
+        s.type_into(window, TOP_LABEL_FIELD, SIGNAL_TOP_LABEL)
+        s.move_frame(window, *SIGNAL_FRAME)
+        s.click(window, TEST_BUTTON)
+        s.focus(s.wait_print_dialog(proc))
+        s.screenshot("e2e-signal-print-dialog")
+        sent = time.monotonic()
+        proc.send_signal(signal.SIGTERM)
+        try:
+            proc.wait(30)
+        except subprocess.TimeoutExpired:
+            fail("the program did not end within 30 s of SIGTERM")
+        took = time.monotonic() - sent
+        s.exits.append(("run-signal", proc.returncode, s.current_log))
+        if proc.returncode != 0:
+            fail(f"SIGTERM with the print dialog open: the program ended with status {proc.returncode}\n"
+                 + tail(s.current_log, 60))
+        label, position = s.saved_settings(settings, SIGNAL_TOP_LABEL, SIGNAL_FRAME, "signal")
+        log(f"signal: status 0 {took:.2f} s after SIGTERM, {settings} holds {label!r} and {position!r}")
+
+    # 13. The X server goes away under the program: a display of its own,
+    # with its own window manager, so the rest of the run keeps its display.
+    if on("display-lost"):
+        kept = (s.display, s.xenv, s.cenv)
+        try:
+            xvfb = s.start_xvfb("xvfb-lost")
+            s.start_wm("openbox-lost")
+            s.cenv = dict(s.xenv, CUPS_SERVER=str(s.cups_socket))
+            proc, window = s.launch(args.pellowin, "run-display-lost")
+            s.type_into(window, TOP_LABEL_FIELD, LOST_DISPLAY_TOP_LABEL)
+            s.move_frame(window, *LOST_DISPLAY_FRAME)
+            s.menu(proc, window, MENU_HELP, 0)  # Show: the help window is open too
+            wait_until('the window "Help"', lambda: (s.alive(proc), s.windows(proc, "Help"))[1], TIMEOUT_WINDOW)
+            s.screenshot("e2e-display-lost-before")
+            xvfb.terminate()
+            xvfb.wait(30)
+            try:
+                proc.wait(30)
+            except subprocess.TimeoutExpired:
+                fail("the program did not end within 30 s of its X server stopping")
+        finally:
+            s.display, s.xenv, s.cenv = kept
+        output = Path(s.current_log).read_text(errors="replace")
+        if proc.returncode < 0:
+            fail(f"the X server stopped: the program was killed by {signal.Signals(-proc.returncode).name}\n"
+                 + tail(s.current_log, 60))
+        if SANITIZER_REPORT.search(output):
+            fail("the X server stopped: the program printed a sanitizer report\n" + tail(s.current_log, 60))
+        label, position = s.saved_settings(settings, LOST_DISPLAY_TOP_LABEL, LOST_DISPLAY_FRAME, "display-lost")
+        log(f"display-lost: the program ended with status {proc.returncode}, no crash; {settings} holds "
+            f"{label!r} and {position!r}")
 
     if not on("clean-exit"):
         for name, status, path in s.exits:
