@@ -175,12 +175,13 @@ std::optional<std::string> SaveSettings() {
   const auto notSaved = [&file](const std::string &why) {
     return "The settings could not be saved to \"" + file->NativePath() + "\": " + why + ".";
   };
-  // The file holds settings this run never saw; keeping them matters more
-  // than today's changes, which the user is told are not kept.
-  if (g_keepUnreadFile) return notSaved("it could not be read when Pellowin started, so it is left as it was");
   std::string why;
   auto out = file->CreateTextFile(&why);
   if (!out) return notSaved(why);
+  // The file holds settings this run never saw; keeping them matters more
+  // than today's changes, which the user is told are not kept. The stream
+  // is dropped unclosed, which leaves the file as it was.
+  if (g_keepUnreadFile) return notSaved("it could not be read when Pellowin started, so it is left as it was");
   auto window = fw::NotNil(Window1::Instance(), "no main window");
   out->WriteLine("#Window1Position " + fw::StringStrInt32(window->Top()) + "," + fw::StringStrInt32(window->Left()));
   out->WriteLine("#PrintBatchSize " + fw::StringStrInt32(PrintBatchSize));

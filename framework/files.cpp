@@ -187,7 +187,9 @@ std::optional<std::string> FolderItem::ReadBytes(size_t maxBytes) const {
 
 std::shared_ptr<TextOutputStream> FolderItem::CreateTextFile(std::string *whyNot) const {
   if (!MayWriteAt(path_)) {
-    if (whyNot) *whyNot = "it is not a regular file";
+    struct stat st {};
+    if (whyNot)
+      *whyNot = ::stat(path_.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? "it is a folder" : "it is not a regular file";
     return nullptr;
   }
   std::shared_ptr<TextOutputStream> stream(new TextOutputStream());

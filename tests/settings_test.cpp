@@ -497,7 +497,7 @@ TEST_F(Settings, ASaveThatCannotBeWrittenIsToldAndTheFileKept) {
   ASSERT_TRUE(QDir().mkdir(QString::fromStdString(SettingsPath())));
   Start()->Close();
   EXPECT_TRUE(QFileInfo(QString::fromStdString(SettingsPath())).isDir());
-  ExpectToldOnce(desktop, SettingsPath(), "Filename refers to a directory");
+  ExpectToldOnce(desktop, SettingsPath(), "it is a folder");
 
   {
     // A link pointing nowhere.
