@@ -6,6 +6,7 @@
 #include "framework/picture_native.h"
 
 #include <QDir>
+#include <QImageReader>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -14,6 +15,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -79,6 +82,29 @@ QImage ThinLines(int side) {
   QImage image(side, side, QImage::Format_RGB32);
   for (int y = 0; y < side; ++y)
     for (int x = 0; x < side; ++x) image.setPixel(x, y, x % 8 == 0 || y % 8 == 0 ? 0xFFFFFFFFu : 0xFF000000u);
+  return image;
+}
+
+// A blue disc on white as a two-colour picture: one bit a pixel, a palette
+// of white and blue, as an optimiser writes a simple logo.
+QImage TwoColourDisc(int side) {
+  QImage disc(side, side, QImage::Format_Mono);
+  disc.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 255)});
+  const double r = side * 0.4, c = (side - 1) / 2.0;
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x) disc.setPixel(x, y, (x - c) * (x - c) + (y - c) * (y - c) <= r * r ? 1 : 0);
+  return disc;
+}
+
+// Red from clear on the left to opaque on the right, through a palette of
+// 256 entries, each its own opacity.
+QImage GradedRedPalette(int side) {
+  QImage image(side, side, QImage::Format_Indexed8);
+  QList<QRgb> table;
+  for (int i = 0; i < 256; ++i) table.append(qRgba(255, 0, 0, i));
+  image.setColorTable(table);
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x) image.setPixel(x, y, uint(x * 255 / (side - 1)));
   return image;
 }
 
@@ -203,6 +229,63 @@ TEST(Picture, APictureOverQtsDefaultLimitLoadsWhole) {
   ASSERT_TRUE(picture);
   EXPECT_EQ(picture->Width(), 6000);
   EXPECT_EQ(picture->Height(), 5800);
+}
+
+// A one-bit or palette picture keeps its colours and soft edges in the
+// 100 x 100 copy, whether it is decoded whole or reduced, and however far
+// it is shrunk.
+TEST(Picture, TwoColourAndPalettePicturesKeepTheirColoursInTheCopy) {
+  QTemporaryDir dir;
+  const QString optimised = dir.filePath("optimised.png");
+  {
+    // optipng rewrites an 8-bit palette PNG of two colours as a one-bit one.
+    QImage eightBit = TwoColourDisc(300).convertToFormat(QImage::Format_Indexed8);
+    WriteFileBytes(dir.filePath("eight-bit.png").toStdString(), Encoded(eightBit, "PNG"));
+    std::string out;
+    ASSERT_TRUE(RunTool("optipng", {"-quiet", "-o1", "-out", optimised, dir.filePath("eight-bit.png")}, &out)) << out;
+    QImageReader check(optimised);
+    ASSERT_EQ(check.imageFormat(), QImage::Format_Mono) << "optipng no longer writes one bit a pixel";
+  }
+  QImage oneColour(16000, 2, QImage::Format_Mono);
+  oneColour.setColorTable({qRgb(0, 0, 255), qRgb(0, 0, 255)});
+  oneColour.fill(0);
+  const QColor white(Qt::white), blue(Qt::blue), transparent(255, 0, 0, 0), halfRed(255, 0, 0, 128), red(Qt::red);
+  struct Case {
+    const char *what;
+    std::string bytes;
+    std::vector<std::pair<QPoint, QColor>> expected;
+  } cases[] = {
+      {"one-bit palette PNG from optipng, 300 px", ReadFileBytes(optimised.toStdString()),
+       {{{50, 50}, blue}, {{2, 2}, white}, {{97, 97}, white}}},
+      {"one-bit PNG, 300 px", Encoded(TwoColourDisc(300), "PNG"), {{{50, 50}, blue}, {{2, 2}, white}}},
+      {"one-bit PNG, 2000 px", Encoded(TwoColourDisc(2000), "PNG"), {{{50, 50}, blue}, {{2, 2}, white}}},
+      {"one-bit palette BMP, 300 px", Encoded(TwoColourDisc(300), "BMP"), {{{50, 50}, blue}, {{2, 2}, white}}},
+      {"one-bit palette BMP, 1000 px", Encoded(TwoColourDisc(1000), "BMP"), {{{50, 50}, blue}, {{2, 2}, white}}},
+      {"one-colour PNG, 16000 x 2", Encoded(oneColour, "PNG"), {{{0, 0}, blue}, {{37, 61}, blue}, {{99, 99}, blue}}},
+      {"palette PNG of graded opacity, 300 px", Encoded(GradedRedPalette(300), "PNG"),
+       {{{0, 50}, transparent}, {{50, 50}, halfRed}, {{99, 50}, red}}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = dir.filePath("picture").toStdString();
+    WriteFileBytes(path, c.bytes);
+    // As "Get Image" reads it, and whole.
+    for (int drawn : {100, 0}) {
+      SCOPED_TRACE(drawn ? "reduced" : "whole");
+      auto picture = fw::Picture::Open(path, drawn, drawn);
+      ASSERT_TRUE(picture);
+      const QImage copy = CopyOf(*picture);
+      for (const auto &[at, colour] : c.expected) {
+        const QColor got = copy.pixelColor(at);
+        SCOPED_TRACE(testing::Message() << at.x() << "," << at.y() << " is " << got.name(QColor::HexArgb).toStdString());
+        EXPECT_NEAR(got.alpha(), colour.alpha(), 8);
+        if (colour.alpha() < 16) continue; // no colour to speak of
+        EXPECT_NEAR(got.red(), colour.red(), 8);
+        EXPECT_NEAR(got.green(), colour.green(), 8);
+        EXPECT_NEAR(got.blue(), colour.blue(), 8);
+      }
+    }
+  }
 }
 
 TEST(Picture, DrawPictureStretchesTheWholeSourceIntoTheTarget) {

@@ -5,6 +5,8 @@
 #include <QColor>
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
+#include <QStringList>
 
 #include <sys/resource.h>
 
@@ -66,3 +68,15 @@ private:
   rlimit saved_{};
   void (*oldHandler_)(int) = nullptr;
 };
+
+// Runs a tool that makes a test file (an encoder, an optimiser) and says
+// whether it succeeded; what it printed goes into the failure message.
+inline bool RunTool(const QString &program, const QStringList &arguments, std::string *output = nullptr) {
+  QProcess process;
+  process.setProcessChannelMode(QProcess::MergedChannels);
+  process.start(program, arguments);
+  const bool ok = process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit &&
+                  process.exitCode() == 0;
+  if (output) *output = process.readAll().toStdString();
+  return ok;
+}
