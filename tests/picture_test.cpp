@@ -5,6 +5,8 @@
 #include "framework/graphics.h"
 #include "framework/picture_native.h"
 
+#include <libheif/heif.h>
+
 #include <QDir>
 #include <QImageReader>
 #include <QTemporaryDir>
@@ -14,6 +16,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -74,6 +77,41 @@ std::string TurnedJpeg(const QImage &image) {
                              "\x00\x00\x00\x00";                                // no further IFD
   jpeg.insert(2, exif, sizeof exif - 1);
   return jpeg;
+}
+
+// A HEIC file of the picture written by libheif's own encoder, whose
+// orientation says to show it turned a quarter clockwise. (heif-enc has no
+// option for the orientation.)
+std::string TurnedHeic(const QImage &picture, const std::string &path) {
+  const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+  heif_context *context = heif_context_alloc();
+  heif_encoder *encoder = nullptr;
+  heif_image *image = nullptr;
+  heif_image_handle *handle = nullptr;
+  heif_encoding_options *options = heif_encoding_options_alloc();
+  std::string failed;
+  if (heif_context_get_encoder_for_format(context, heif_compression_HEVC, &encoder).code != heif_error_Ok)
+    failed = "no HEVC encoder";
+  else if (heif_image_create(rgb.width(), rgb.height(), heif_colorspace_RGB, heif_chroma_interleaved_RGB, &image)
+               .code != heif_error_Ok ||
+           heif_image_add_plane(image, heif_channel_interleaved, rgb.width(), rgb.height(), 8).code != heif_error_Ok)
+    failed = "no image";
+  else {
+    int stride = 0;
+    uint8_t *plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
+    for (int y = 0; y < rgb.height(); ++y) std::memcpy(plane + y * stride, rgb.constScanLine(y), size_t(rgb.width()) * 3);
+    heif_encoder_set_lossy_quality(encoder, 90);
+    options->image_orientation = heif_orientation_rotate_90_cw;
+    if (heif_context_encode_image(context, image, encoder, options, &handle).code != heif_error_Ok ||
+        heif_context_write_to_file(context, path.c_str()).code != heif_error_Ok)
+      failed = "encoding failed";
+  }
+  heif_image_handle_release(handle);
+  heif_encoding_options_free(options);
+  heif_image_release(image);
+  heif_encoder_release(encoder);
+  heif_context_free(context);
+  return failed;
 }
 
 // Thin white lines on black, one column and one row in eight: 15 pixels in
@@ -141,6 +179,7 @@ TEST(Picture, RefusesFilesThatHoldNoUsablePicture) {
       {"PNG header claiming 50000 x 50000", PngClaiming(50000, 50000)},
       {"JPEG header claiming 50000 x 50000", JpegClaiming(50000, 50000)},
       {"BMP header claiming 50000 x 50000", BmpClaiming(50000, 50000)},
+      {"progressive JPEG repeating an empty scan 20000 times", JpegWithEmptyScans(Quadrants(64, 64), 20000)},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
@@ -150,6 +189,23 @@ TEST(Picture, RefusesFilesThatHoldNoUsablePicture) {
   }
   EXPECT_FALSE(fw::Picture::Open(dir.path().toStdString())) << "a folder";
   EXPECT_FALSE(fw::Picture::Open(dir.filePath("missing").toStdString()));
+}
+
+// A real progressive JPEG has a few dozen scans at most; up to a hundred
+// are read.
+TEST(Picture, AProgressiveJpegOfUpToAHundredScansLoads) {
+  QTemporaryDir dir;
+  for (int repeats : {0, 80}) {
+    SCOPED_TRACE(repeats);
+    const std::string path = dir.filePath("progressive.jpg").toStdString();
+    WriteFileBytes(path, JpegWithEmptyScans(Quadrants(64, 64), repeats));
+    auto picture = fw::Picture::Open(path);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->Width(), 64);
+    const QColor topLeft = CopyOf(*picture).pixelColor(25, 25);
+    EXPECT_NEAR(topLeft.red(), 255, 16);
+    EXPECT_NEAR(topLeft.green(), 0, 16);
+  }
 }
 
 // A JPEG cut short is the decoder's to judge: it may give what it could
@@ -285,6 +341,28 @@ TEST(Picture, TwoColourAndPalettePicturesKeepTheirColoursInTheCopy) {
         EXPECT_NEAR(got.blue(), colour.blue(), 8);
       }
     }
+  }
+}
+
+// A HEIC photograph is shown turned as its file says, and kept at half
+// size as a JPEG would be.
+TEST(Picture, AHeicIsTurnedAsItsFileSaysAndReducedAsAJpeg) {
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("turned.heic").toStdString();
+  ASSERT_EQ(TurnedHeic(Quadrants(800, 400), path), "");
+  auto picture = fw::Picture::Open(path, 100, 100);
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->Width(), 200);
+  EXPECT_EQ(picture->Height(), 400);
+  // Turned a quarter clockwise, the bottom-left quarter comes to the top left.
+  const QImage copy = CopyOf(*picture);
+  for (const auto &[at, colour] : {std::pair{QPoint(25, 25), QColor(Qt::blue)}, {QPoint(75, 25), QColor(Qt::red)},
+                                   {QPoint(25, 75), QColor(Qt::yellow)}, {QPoint(75, 75), QColor(Qt::green)}}) {
+    const QColor got = copy.pixelColor(at);
+    SCOPED_TRACE(testing::Message() << at.x() << "," << at.y() << " is " << got.name().toStdString());
+    EXPECT_NEAR(got.red(), colour.red(), 16);
+    EXPECT_NEAR(got.green(), colour.green(), 16);
+    EXPECT_NEAR(got.blue(), colour.blue(), 16);
   }
 }
 

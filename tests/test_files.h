@@ -4,6 +4,7 @@
 #include <QBuffer>
 #include <QColor>
 #include <QImage>
+#include <QImageWriter>
 #include <QPainter>
 #include <QProcess>
 #include <QStringList>
@@ -79,4 +80,24 @@ inline bool RunTool(const QString &program, const QStringList &arguments, std::s
                   process.exitCode() == 0;
   if (output) *output = process.readAll().toStdString();
   return ok;
+}
+
+// A progressive JPEG of the picture with one more scan header repeated the
+// given number of times before its end: scans with no coded data, each of
+// which a decoder still passes over the whole picture for.
+inline std::string JpegWithEmptyScans(const QImage &image, int repeats) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, "JPEG");
+  writer.setProgressiveScanWrite(true);
+  writer.write(image);
+  std::string jpeg = bytes.toStdString();
+  const size_t lastScan = jpeg.rfind("\xFF\xDA");
+  const size_t length = (size_t(uint8_t(jpeg[lastScan + 2])) << 8) | uint8_t(jpeg[lastScan + 3]);
+  const std::string header = jpeg.substr(lastScan, 2 + length);
+  std::string repeated;
+  for (int i = 0; i < repeats; ++i) repeated += header;
+  jpeg.insert(jpeg.size() - 2, repeated); // before the end-of-image marker
+  return jpeg;
 }
