@@ -330,16 +330,7 @@ TEST(Picture, TwoColourAndPalettePicturesKeepTheirColoursInTheCopy) {
       SCOPED_TRACE(drawn ? "reduced" : "whole");
       auto picture = fw::Picture::Open(path, drawn, drawn);
       ASSERT_TRUE(picture);
-      const QImage copy = CopyOf(*picture);
-      for (const auto &[at, colour] : c.expected) {
-        const QColor got = copy.pixelColor(at);
-        SCOPED_TRACE(testing::Message() << at.x() << "," << at.y() << " is " << got.name(QColor::HexArgb).toStdString());
-        EXPECT_NEAR(got.alpha(), colour.alpha(), 8);
-        if (colour.alpha() < 16) continue; // no colour to speak of
-        EXPECT_NEAR(got.red(), colour.red(), 8);
-        EXPECT_NEAR(got.green(), colour.green(), 8);
-        EXPECT_NEAR(got.blue(), colour.blue(), 8);
-      }
+      EXPECT_EQ(ColourMismatches(CopyOf(*picture), c.expected, 8), "");
     }
   }
 }
@@ -355,15 +346,10 @@ TEST(Picture, AHeicIsTurnedAsItsFileSaysAndReducedAsAJpeg) {
   EXPECT_EQ(picture->Width(), 200);
   EXPECT_EQ(picture->Height(), 400);
   // Turned a quarter clockwise, the bottom-left quarter comes to the top left.
-  const QImage copy = CopyOf(*picture);
-  for (const auto &[at, colour] : {std::pair{QPoint(25, 25), QColor(Qt::blue)}, {QPoint(75, 25), QColor(Qt::red)},
-                                   {QPoint(25, 75), QColor(Qt::yellow)}, {QPoint(75, 75), QColor(Qt::green)}}) {
-    const QColor got = copy.pixelColor(at);
-    SCOPED_TRACE(testing::Message() << at.x() << "," << at.y() << " is " << got.name().toStdString());
-    EXPECT_NEAR(got.red(), colour.red(), 16);
-    EXPECT_NEAR(got.green(), colour.green(), 16);
-    EXPECT_NEAR(got.blue(), colour.blue(), 16);
-  }
+  EXPECT_EQ(ColourMismatches(CopyOf(*picture),
+                             {{{25, 25}, Qt::blue}, {{75, 25}, Qt::red}, {{25, 75}, Qt::yellow}, {{75, 75}, Qt::green}},
+                             16),
+            "");
 }
 
 TEST(Picture, DrawPictureStretchesTheWholeSourceIntoTheTarget) {

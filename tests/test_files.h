@@ -12,9 +12,12 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 inline void WriteFileBytes(const std::string &path, const std::string &bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -100,4 +103,24 @@ inline std::string JpegWithEmptyScans(const QImage &image, int repeats) {
   for (int i = 0; i < repeats; ++i) repeated += header;
   jpeg.insert(jpeg.size() - 2, repeated); // before the end-of-image marker
   return jpeg;
+}
+
+// Where the image's pixels differ from the expected colours by more than the
+// tolerance in any channel, as "x,y is #aarrggbb, not #aarrggbb" lines; empty
+// when none does. Where the expected pixel is all but clear, only its
+// opacity counts.
+inline std::string ColourMismatches(const QImage &image, const std::vector<std::pair<QPoint, QColor>> &expected,
+                                    int tolerance) {
+  std::string out;
+  for (const auto &[at, want] : expected) {
+    const QColor got = image.pixelColor(at);
+    bool off = std::abs(got.alpha() - want.alpha()) > tolerance;
+    if (want.alpha() >= 16)
+      off = off || std::abs(got.red() - want.red()) > tolerance || std::abs(got.green() - want.green()) > tolerance ||
+            std::abs(got.blue() - want.blue()) > tolerance;
+    if (off)
+      out += std::to_string(at.x()) + "," + std::to_string(at.y()) + " is " +
+             got.name(QColor::HexArgb).toStdString() + ", not " + want.name(QColor::HexArgb).toStdString() + "\n";
+  }
+  return out;
 }

@@ -258,16 +258,10 @@ TEST_F(GetImage, TiffWebPHeicAndAvifBecomeTheFreeSquareWithTheirColours) {
     EXPECT_EQ(FSImageSource->Height(), c.height);
     ASSERT_TRUE(FSImage);
     EXPECT_EQ(w->LogoCanvas()->Backdrop(), FSImage);
-    const QImage copy = FSImage->native().image;
-    for (const auto &[at, colour] : {std::pair{QPoint(25, 25), QColor(Qt::red)}, {QPoint(75, 25), QColor(Qt::green)},
-                                     {QPoint(25, 75), QColor(Qt::blue)}, {QPoint(75, 75), QColor(Qt::yellow)}}) {
-      const QColor got = copy.pixelColor(at);
-      SCOPED_TRACE(testing::Message() << at.x() << "," << at.y() << " is " << got.name().toStdString());
-      EXPECT_NEAR(got.red(), colour.red(), 16);
-      EXPECT_NEAR(got.green(), colour.green(), 16);
-      EXPECT_NEAR(got.blue(), colour.blue(), 16);
-      EXPECT_EQ(got.alpha(), 255);
-    }
+    EXPECT_EQ(ColourMismatches(FSImage->native().image,
+                               {{{25, 25}, Qt::red}, {{75, 25}, Qt::green}, {{25, 75}, Qt::blue}, {{75, 75}, Qt::yellow}},
+                               16),
+              "");
   }
 }
 
