@@ -79,10 +79,10 @@ std::string TurnedJpeg(const QImage &image) {
   return jpeg;
 }
 
-// A HEIC file of the picture written by libheif's own encoder, whose
+// An AVIF file of the picture written by libheif's own encoder, whose
 // orientation says to show it turned a quarter clockwise. (heif-enc has no
-// option for the orientation.)
-std::string TurnedHeic(const QImage &picture, const std::string &path) {
+// option for the orientation; libheif turns HEIC and AVIF alike.)
+std::string TurnedAvif(const QImage &picture, const std::string &path) {
   const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
   heif_context *context = heif_context_alloc();
   heif_encoder *encoder = nullptr;
@@ -90,8 +90,8 @@ std::string TurnedHeic(const QImage &picture, const std::string &path) {
   heif_image_handle *handle = nullptr;
   heif_encoding_options *options = heif_encoding_options_alloc();
   std::string failed;
-  if (heif_context_get_encoder_for_format(context, heif_compression_HEVC, &encoder).code != heif_error_Ok)
-    failed = "no HEVC encoder";
+  if (heif_context_get_encoder_for_format(context, heif_compression_AV1, &encoder).code != heif_error_Ok)
+    failed = "no AV1 encoder";
   else if (heif_image_create(rgb.width(), rgb.height(), heif_colorspace_RGB, heif_chroma_interleaved_RGB, &image)
                .code != heif_error_Ok ||
            heif_image_add_plane(image, heif_channel_interleaved, rgb.width(), rgb.height(), 8).code != heif_error_Ok)
@@ -335,12 +335,12 @@ TEST(Picture, TwoColourAndPalettePicturesKeepTheirColoursInTheCopy) {
   }
 }
 
-// A HEIC photograph is shown turned as its file says, and kept at half
+// A HEIF photograph is shown turned as its file says, and kept at half
 // size as a JPEG would be.
-TEST(Picture, AHeicIsTurnedAsItsFileSaysAndReducedAsAJpeg) {
+TEST(Picture, AnAvifIsTurnedAsItsFileSaysAndReducedAsAJpeg) {
   QTemporaryDir dir;
-  const std::string path = dir.filePath("turned.heic").toStdString();
-  ASSERT_EQ(TurnedHeic(Quadrants(800, 400), path), "");
+  const std::string path = dir.filePath("turned.avif").toStdString();
+  ASSERT_EQ(TurnedAvif(Quadrants(800, 400), path), "");
   auto picture = fw::Picture::Open(path, 100, 100);
   ASSERT_TRUE(picture);
   EXPECT_EQ(picture->Width(), 200);
