@@ -21,8 +21,9 @@ constexpr int kDecodeMegabytes = int(kBudgetBytes / (1024 * 1024));
 
 // A progressive JPEG is decoded scan by scan, each a pass over the whole
 // picture's coefficients, so a small file that repeats empty scans takes
-// minutes on a large picture. Real files have a few dozen at most.
-constexpr int kMaxJpegScans = 100;
+// minutes on a large picture. Real files have a few dozen at most (libjpeg
+// writes 10); at 64, an 8192 x 8192 picture still loads within a second.
+constexpr int kMaxJpegScans = 64;
 
 // Counts the scans (start-of-scan markers) of a JPEG file by walking its
 // marker segments and the coded data between them, up to one more than

@@ -191,20 +191,26 @@ TEST(Picture, RefusesFilesThatHoldNoUsablePicture) {
   EXPECT_FALSE(fw::Picture::Open(dir.filePath("missing").toStdString()));
 }
 
-// A real progressive JPEG has a few dozen scans at most; up to a hundred
-// are read.
-TEST(Picture, AProgressiveJpegOfUpToAHundredScansLoads) {
+// A real progressive JPEG has a few dozen scans at most; up to 64 are
+// read, one more is too many.
+TEST(Picture, AProgressiveJpegOfUpTo64ScansLoads) {
   QTemporaryDir dir;
-  for (int repeats : {0, 80}) {
-    SCOPED_TRACE(repeats);
+  const std::string plain = JpegWithEmptyScans(Quadrants(64, 64), 0);
+  int scans = 0;
+  for (size_t at = plain.find("\xFF\xDA"); at != std::string::npos; at = plain.find("\xFF\xDA", at + 2)) ++scans;
+  ASSERT_GT(scans, 1) << "not progressive";
+  for (int repeats : {0, 64 - scans, 65 - scans}) {
+    SCOPED_TRACE(scans + repeats);
     const std::string path = dir.filePath("progressive.jpg").toStdString();
     WriteFileBytes(path, JpegWithEmptyScans(Quadrants(64, 64), repeats));
     auto picture = fw::Picture::Open(path);
+    if (scans + repeats > 64) {
+      EXPECT_FALSE(picture);
+      continue;
+    }
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->Width(), 64);
-    const QColor topLeft = CopyOf(*picture).pixelColor(25, 25);
-    EXPECT_NEAR(topLeft.red(), 255, 16);
-    EXPECT_NEAR(topLeft.green(), 0, 16);
+    EXPECT_EQ(ColourMismatches(CopyOf(*picture), {{{25, 25}, Qt::red}, {{75, 75}, Qt::yellow}}, 16), "");
   }
 }
 
