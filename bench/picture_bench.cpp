@@ -181,10 +181,8 @@ bool Measure(const std::string &path, Way way, int runs, Figures &figures) {
       ms.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
     const long peak = ReadResident().peak;
-    if (FSImageSource || way == Way::FullDecode)
-      std::printf("    decoded %d x %d;", width, height);
-    else
-      std::printf("    not a picture;");
+    if (FSImageSource || way == Way::FullDecode) std::printf("    decoded %d x %d;", width, height);
+    else std::printf("    not a picture;");
     std::printf(" resident %.1f MiB before, peak %.1f MiB; runs:", double(before) / 1024, double(peak) / 1024);
     for (double m : ms) std::printf(" %.0f", m);
     std::printf(" ms\n");
@@ -234,10 +232,8 @@ int main(int argc, char **argv) {
         WriteFileBytes(f.path, JpegWithEmptyScans(Photograph(f.width, f.height), repeats));
         return FileBytes(f.path) > 0;
       }
-      case Kind::SixteenBit:
-        return Photograph16(f.width, f.height).save(path, f.format);
-      case Kind::Photograph:
-        break;
+      case Kind::SixteenBit: return Photograph16(f.width, f.height).save(path, f.format);
+      case Kind::Photograph: break;
       }
       return Photograph(f.width, f.height).save(path, f.format, 90);
     };
@@ -268,8 +264,7 @@ int main(int argc, char **argv) {
   std::vector<Figures> figures(std::size(cases));
   for (size_t i = 0; i < std::size(cases); ++i) {
     std::printf("%s (%d runs)\n", cases[i].what, runs);
-    if (!Measure(cases[i].file.path, cases[i].way, runs, figures[i]) ||
-        (!figures[i].loaded && !cases[i].mayRefuse)) {
+    if (!Measure(cases[i].file.path, cases[i].way, runs, figures[i]) || (!figures[i].loaded && !cases[i].mayRefuse)) {
       std::fprintf(stderr, "%s: failed, the picture did not load\n", cases[i].what);
       return 1;
     }

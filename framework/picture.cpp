@@ -53,14 +53,29 @@ int JpegScans(const uchar *data, qint64 size, int limit) {
   return scans;
 }
 
-int BytesPerPixel(QImage::Format f) { return f == QImage::Format_Invalid ? 4 : std::max(1, QImage::toPixelFormat(f).bitsPerPixel() / 8); }
+int BytesPerPixel(QImage::Format f) {
+  return f == QImage::Format_Invalid ? 4 : std::max(1, QImage::toPixelFormat(f).bitsPerPixel() / 8);
+}
 
-// A JPEG is decoded straight at 1/2, 1/4 or 1/8 of its size, and a 32-bit
-// PNG averaged line by line as it is read; Qt's reduced decode of a one-bit,
-// grey or palette PNG gives wrong colours (black for blue), so those are
-// decoded whole and reduced by the program.
-bool ReaderReducesWell(const QImageReader &reader, QImage::Format format) {
-  return reader.format() == "jpeg" || (reader.format() == "png" && Is32Bit(format));
+qint64 Pixels(QSize s) { return qint64(s.width()) * s.height(); }
+
+// How Qt's reader makes a reduced copy, where it does it well. A JPEG is
+// decoded straight at 1/2, 1/4 or 1/8 of its size and a PNG of 8-bit
+// colour averaged line by line as it is read; one of 16-bit colour is
+// decoded whole and scaled in its own 64-bit form. Qt's reduced decode of a
+// one-bit, grey or palette PNG gives wrong colours (black for blue), so
+// those, like every other format, are decoded whole and reduced by the
+// program on 32-bit pixels.
+enum class ReaderReduces { No, WhileDecoding, AfterDecoding };
+
+ReaderReduces HowReaderReduces(const QImageReader &reader, QImage::Format format) {
+  if (reader.format() == "jpeg") return ReaderReduces::WhileDecoding;
+  if (reader.format() != "png") return ReaderReduces::No;
+  if (Is32Bit(format)) return ReaderReduces::WhileDecoding;
+  if (format == QImage::Format_RGBX64 || format == QImage::Format_RGBA64 ||
+      format == QImage::Format_RGBA64_Premultiplied)
+    return ReaderReduces::AfterDecoding;
+  return ReaderReduces::No;
 }
 
 } // namespace
@@ -95,8 +110,7 @@ std::shared_ptr<Picture> Picture::Open(const std::string &path, int drawnWidth, 
   } else {
     QImageReader reader(ToQt(path));
     reader.setAutoTransform(true);
-    if (reader.format() == "jpeg" && bytes && JpegScans(bytes, fileSize, kMaxJpegScans) > kMaxJpegScans)
-      return nullptr;
+    if (reader.format() == "jpeg" && bytes && JpegScans(bytes, fileSize, kMaxJpegScans) > kMaxJpegScans) return nullptr;
     if (bytes) file.unmap(const_cast<uchar *>(bytes));
     const QSize size = reader.size();
     if (size.isValid() && !SaneSize(size.width(), size.height())) return nullptr;
@@ -104,23 +118,29 @@ std::shared_ptr<Picture> Picture::Open(const std::string &path, int drawnWidth, 
     // Reduced sizes are those of the file's pixels, before any turn its
     // orientation asks for.
     const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
-    // Formats that are always decoded whole (BMP, GIF, TIFF) are kept whole,
-    // as the caller is told.
+    // Formats that are always decoded whole (BMP, GIF, TIFF, WebP) are kept
+    // whole, as the caller is told.
     QSize reduced;
     if (reader.supportsOption(QImageIOHandler::ScaledSize))
       reduced = turned ? ReducedSize(size, drawnHeight, drawnWidth) : ReducedSize(size, drawnWidth, drawnHeight);
-    const bool readerReduces = reduced.isValid() && ReaderReducesWell(reader, format);
-    if (size.isValid() &&
-        PeakBytes(readerReduces ? reduced : size, BytesPerPixel(format), Is32Bit(format), readerReduces ? QSize() : reduced) >
-            kBudgetBytes)
-      return nullptr;
-    if (readerReduces) reader.setScaledSize(reduced);
+    const ReaderReduces how = reduced.isValid() ? HowReaderReduces(reader, format) : ReaderReduces::No;
+    if (size.isValid()) {
+      const qint64 bpp = BytesPerPixel(format);
+      qint64 peak = how == ReaderReduces::No              ? PeakBytes(size, int(bpp), Is32Bit(format), reduced)
+                    : how == ReaderReduces::WhileDecoding ? Pixels(reduced) * bpp
+                                                          : (Pixels(size) + Pixels(reduced)) * bpp;
+      // Qt turns or mirrors a picture, after any reduction, into a copy.
+      if (reader.transformation() != QImageIOHandler::TransformationNone)
+        peak += Pixels(how == ReaderReduces::No ? size : reduced) * bpp;
+      if (peak > kBudgetBytes) return nullptr;
+    }
+    if (how != ReaderReduces::No) reader.setScaledSize(reduced);
     QImageReader::setAllocationLimit(kDecodeMegabytes);
     QImage decoded = reader.read();
     if (decoded.isNull() || !SaneSize(decoded.width(), decoded.height())) return nullptr;
     depth = decoded.depth();
     if (turned) reduced.transpose();
-    image = Kept(std::move(decoded), readerReduces ? QSize() : reduced);
+    image = Kept(std::move(decoded), how == ReaderReduces::No ? reduced : QSize());
   }
   if (image.isNull()) return nullptr;
   std::shared_ptr<Picture> p(new Picture());

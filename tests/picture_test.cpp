@@ -93,13 +93,14 @@ std::string TurnedAvif(const QImage &picture, const std::string &path) {
   if (heif_context_get_encoder_for_format(context, heif_compression_AV1, &encoder).code != heif_error_Ok)
     failed = "no AV1 encoder";
   else if (heif_image_create(rgb.width(), rgb.height(), heif_colorspace_RGB, heif_chroma_interleaved_RGB, &image)
-               .code != heif_error_Ok ||
+                   .code != heif_error_Ok ||
            heif_image_add_plane(image, heif_channel_interleaved, rgb.width(), rgb.height(), 8).code != heif_error_Ok)
     failed = "no image";
   else {
     int stride = 0;
     uint8_t *plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
-    for (int y = 0; y < rgb.height(); ++y) std::memcpy(plane + y * stride, rgb.constScanLine(y), size_t(rgb.width()) * 3);
+    for (int y = 0; y < rgb.height(); ++y)
+      std::memcpy(plane + y * stride, rgb.constScanLine(y), size_t(rgb.width()) * 3);
     heif_encoder_set_lossy_quality(encoder, 90);
     options->image_orientation = heif_orientation_rotate_90_cw;
     if (heif_context_encode_image(context, image, encoder, options, &handle).code != heif_error_Ok ||
@@ -243,6 +244,10 @@ TEST(Picture, DecodesAtAFractionThatKeepsTwiceTheDrawnSize) {
       {"JPEG with no drawn size", Encoded(Quadrants(1600, 1200), "JPEG"), 0, 0, 1600, 1200},
       {"JPEG turned by its orientation", TurnedJpeg(Quadrants(1600, 800)), 50, 200, 200, 400},
       {"PNG at a quarter", Encoded(Quadrants(1600, 1200), "PNG"), 100, 100, 400, 300},
+      {"16-bit PNG at a quarter", Encoded(Quadrants(1600, 1200).convertToFormat(QImage::Format_RGBX64), "PNG"), 100,
+       100, 400, 300},
+      {"one-bit PNG at a quarter", Encoded(Quadrants(1600, 1200).convertToFormat(QImage::Format_Mono), "PNG"), 100, 100,
+       400, 300},
       {"BMP, always whole", Encoded(Quadrants(1600, 1200), "BMP"), 100, 100, 1600, 1200},
   };
   for (const Case &c : cases) {
@@ -293,10 +298,10 @@ TEST(Picture, APictureOverQtsDefaultLimitLoadsWhole) {
   EXPECT_EQ(picture->Height(), 5800);
 }
 
-// A one-bit or palette picture keeps its colours and soft edges in the
-// 100 x 100 copy, whether it is decoded whole or reduced, and however far
-// it is shrunk.
-TEST(Picture, TwoColourAndPalettePicturesKeepTheirColoursInTheCopy) {
+// A one-bit, palette or 16-bit picture keeps its colours and soft edges in
+// the 100 x 100 copy, whether it is decoded whole or reduced, and however
+// far it is shrunk.
+TEST(Picture, TwoColourPaletteAnd16BitPicturesKeepTheirColoursInTheCopy) {
   QTemporaryDir dir;
   const QString optimised = dir.filePath("optimised.png");
   {
@@ -317,14 +322,19 @@ TEST(Picture, TwoColourAndPalettePicturesKeepTheirColoursInTheCopy) {
     std::string bytes;
     std::vector<std::pair<QPoint, QColor>> expected;
   } cases[] = {
-      {"one-bit palette PNG from optipng, 300 px", ReadFileBytes(optimised.toStdString()),
+      {"one-bit palette PNG from optipng, 300 px",
+       ReadFileBytes(optimised.toStdString()),
        {{{50, 50}, blue}, {{2, 2}, white}, {{97, 97}, white}}},
       {"one-bit PNG, 300 px", Encoded(TwoColourDisc(300), "PNG"), {{{50, 50}, blue}, {{2, 2}, white}}},
       {"one-bit PNG, 2000 px", Encoded(TwoColourDisc(2000), "PNG"), {{{50, 50}, blue}, {{2, 2}, white}}},
       {"one-bit palette BMP, 300 px", Encoded(TwoColourDisc(300), "BMP"), {{{50, 50}, blue}, {{2, 2}, white}}},
       {"one-bit palette BMP, 1000 px", Encoded(TwoColourDisc(1000), "BMP"), {{{50, 50}, blue}, {{2, 2}, white}}},
       {"one-colour PNG, 16000 x 2", Encoded(oneColour, "PNG"), {{{0, 0}, blue}, {{37, 61}, blue}, {{99, 99}, blue}}},
-      {"palette PNG of graded opacity, 300 px", Encoded(GradedRedPalette(300), "PNG"),
+      {"16-bit PNG, 1000 px",
+       Encoded(Quadrants(1000, 1000).convertToFormat(QImage::Format_RGBX64), "PNG"),
+       {{{25, 25}, Qt::red}, {{75, 25}, Qt::green}, {{25, 75}, Qt::blue}, {{75, 75}, Qt::yellow}}},
+      {"palette PNG of graded opacity, 300 px",
+       Encoded(GradedRedPalette(300), "PNG"),
        {{{0, 50}, transparent}, {{50, 50}, halfRed}, {{99, 50}, red}}},
   };
   for (const Case &c : cases) {

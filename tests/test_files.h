@@ -79,8 +79,8 @@ inline bool RunTool(const QString &program, const QStringList &arguments, std::s
   QProcess process;
   process.setProcessChannelMode(QProcess::MergedChannels);
   process.start(program, arguments);
-  const bool ok = process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit &&
-                  process.exitCode() == 0;
+  const bool ok =
+      process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
   if (output) *output = process.readAll().toStdString();
   return ok;
 }
@@ -119,8 +119,8 @@ inline std::string ColourMismatches(const QImage &image, const std::vector<std::
       off = off || std::abs(got.red() - want.red()) > tolerance || std::abs(got.green() - want.green()) > tolerance ||
             std::abs(got.blue() - want.blue()) > tolerance;
     if (off)
-      out += std::to_string(at.x()) + "," + std::to_string(at.y()) + " is " +
-             got.name(QColor::HexArgb).toStdString() + ", not " + want.name(QColor::HexArgb).toStdString() + "\n";
+      out += std::to_string(at.x()) + "," + std::to_string(at.y()) + " is " + got.name(QColor::HexArgb).toStdString() +
+             ", not " + want.name(QColor::HexArgb).toStdString() + "\n";
   }
   return out;
 }

@@ -258,9 +258,9 @@ TEST_F(GetImage, TiffWebPHeicAndAvifBecomeTheFreeSquareWithTheirColours) {
     EXPECT_EQ(FSImageSource->Height(), c.height);
     ASSERT_TRUE(FSImage);
     EXPECT_EQ(w->LogoCanvas()->Backdrop(), FSImage);
-    EXPECT_EQ(ColourMismatches(FSImage->native().image,
-                               {{{25, 25}, Qt::red}, {{75, 25}, Qt::green}, {{25, 75}, Qt::blue}, {{75, 75}, Qt::yellow}},
-                               16),
+    EXPECT_EQ(ColourMismatches(
+                  FSImage->native().image,
+                  {{{25, 25}, Qt::red}, {{75, 25}, Qt::green}, {{25, 75}, Qt::blue}, {{75, 75}, Qt::yellow}}, 16),
               "");
   }
 }
