@@ -17,7 +17,9 @@
 //     20,000 times (refused), the same with 54 empty scans (64 in all,
 //     the most that is decoded: the slowest JPEG of its size that loads),
 //     and 16-bit PNGs of 8192 x 8192 (refused: the decoded pixels
-//     alone fill the 512 MiB budget) and of 6000 x 4000 (decoded).
+//     alone fill the 512 MiB budget) and of 6000 x 4000 (decoded);
+//   - "Get Image" on a 4032 x 3024 HEIC, a phone's photograph, written by
+//     heif-enc (Debian package libheif-examples).
 // The files are made first, each in a child process, and every case runs
 // in a child of its own, so that no case's memory counts toward another's
 // peak. Within a case the peak is reset just before the first run (Linux
@@ -206,7 +208,7 @@ int main(int argc, char **argv) {
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QTemporaryDir dir;
-  enum class Kind { Photograph, EmptyScans20000, EmptyScans54, SixteenBit };
+  enum class Kind { Photograph, EmptyScans20000, EmptyScans54, SixteenBit, Heic };
   const struct File {
     std::string path;
     int width, height;
@@ -221,6 +223,7 @@ int main(int argc, char **argv) {
       {dir.filePath("scans-64-8192x8192.jpg").toStdString(), 8192, 8192, "JPEG", Kind::EmptyScans54},
       {dir.filePath("16-bit-8192x8192.png").toStdString(), 8192, 8192, "PNG", Kind::SixteenBit},
       {dir.filePath("16-bit-6000x4000.png").toStdString(), 6000, 4000, "PNG", Kind::SixteenBit},
+      {dir.filePath("photo-4032x3024.heic").toStdString(), 4032, 3024, "HEIC", Kind::Heic},
   };
   for (const File &f : files) {
     const auto make = [&] {
@@ -233,6 +236,14 @@ int main(int argc, char **argv) {
         return FileBytes(f.path) > 0;
       }
       case Kind::SixteenBit: return Photograph16(f.width, f.height).save(path, f.format);
+      case Kind::Heic: {
+        const QString png = path + ".png";
+        std::string out;
+        const bool made =
+            Photograph(f.width, f.height).save(png, "PNG") && RunTool("heif-enc", {"-q", "80", "-o", path, png}, &out);
+        if (!made) std::fprintf(stderr, "%s", out.c_str());
+        return made;
+      }
       case Kind::Photograph: break;
       }
       return Photograph(f.width, f.height).save(path, f.format, 90);
@@ -260,6 +271,7 @@ int main(int argc, char **argv) {
       {"Get Image, 8192 x 8192 progressive JPEG of 64 scans, 54 of them empty", files[5], Way::GetImage},
       {"Get Image, 16-bit 8192 x 8192 PNG", files[6], Way::GetImage, true},
       {"Get Image, 16-bit 6000 x 4000 PNG", files[7], Way::GetImage},
+      {"Get Image, 4032 x 3024 HEIC", files[8], Way::GetImage},
   };
   std::vector<Figures> figures(std::size(cases));
   for (size_t i = 0; i < std::size(cases); ++i) {
