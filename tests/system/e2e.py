@@ -544,7 +544,7 @@ PreserveJobFiles No
         self.exits.append((run, proc.returncode, self.current_log))
         log(f"{run}: the close box ended the program, exit status {proc.returncode}")
 
-    def get_image(self, proc, window, path, shot):
+    def get_image(self, proc, window, path):
         """Chooses a file with "Get Image" by typing its path into the file dialog."""
         self.click(window, GET_IMAGE_BUTTON)
 
@@ -559,18 +559,23 @@ PreserveJobFiles No
         self.x("key", "--clearmodifiers", "Return")
         wait_until("the file dialog to close", lambda: (self.alive(proc), not self.windows(proc, "Open"))[1],
                    TIMEOUT_WINDOW)
-        # "Get Image" decodes, draws the copy and repaints before the event
-        # loop takes the next event; a round trip through the program's
-        # window settles it.
-        self.focus(window)
-        time.sleep(0.5)
-        return self.screenshot(shot)
 
-    def client_pixels(self, shot, window, area):
-        """The pixels of a client area (left, top, width, height) of the window in a screenshot."""
-        x, y, _, h = self.geometry(window)
-        left, top, width, height = area
-        return Pixels(shot, x + left, y + (h - CLIENT_HEIGHT) + top, width, height)
+    def wait_free_square(self, proc, window, expected, shot, where):
+        """Waits for the free square's preview to show the expected colours, and keeps its screenshot."""
+        mismatch = []
+
+        def shown():
+            self.alive(proc)
+            path = self.screenshot(shot)
+            x, y, _, h = self.geometry(window)
+            left, top, width, height = FREE_SQUARE
+            mismatch[:] = colour_mismatches(Pixels(path, x + left, y + (h - CLIENT_HEIGHT) + top, width, height),
+                                            expected)
+            return not mismatch
+        try:
+            wait_until(f"{where} to show", shown, 20, interval=0.5)
+        except Failure:
+            fail(f"{where}: " + "; ".join(mismatch))
 
     def wait_print_dialog(self, proc):
         def dialog():
@@ -645,12 +650,10 @@ class Pixels:
         return tuple(self.data[i:i + 3])
 
 
-def check_colours(pixels, expected, where, tolerance=24):
-    """Each (x, y): (r, g, b) of expected within the tolerance in every channel."""
-    wrong = [f"{x},{y} is {pixels.at(x, y)}, not {rgb}" for (x, y), rgb in expected.items()
-             if any(abs(a - b) > tolerance for a, b in zip(pixels.at(x, y), rgb))]
-    if wrong:
-        fail(f"{where}: " + "; ".join(wrong))
+def colour_mismatches(pixels, expected, tolerance=24):
+    """The (x, y): (r, g, b) of expected that the pixels miss by more than the tolerance in a channel."""
+    return [f"{x},{y} is {pixels.at(x, y)}, not {rgb}" for (x, y), rgb in expected.items()
+            if any(abs(a - b) > tolerance for a, b in zip(pixels.at(x, y), rgb))]
 
 
 # Four coloured quarters, and a blue disc on white, in the free square's
@@ -950,16 +953,18 @@ def run(session, enabled):
     if on("picture"):
         avif, disc = make_pictures(s.work)
         proc, window = s.launch(args.pellowin, "run5")
-        shot = s.get_image(proc, window, disc, "e2e-picture-disc")
-        check_colours(s.client_pixels(shot, window, FREE_SQUARE), DISC, f"the free square after {disc.name}")
-        shot = s.get_image(proc, window, avif, "e2e-picture-avif")
-        check_colours(s.client_pixels(shot, window, FREE_SQUARE), QUARTERS, f"the free square after {avif.name}")
+        s.get_image(proc, window, disc)
+        s.wait_free_square(proc, window, DISC, "e2e-picture-disc", f"the free square after {disc.name}")
+        s.get_image(proc, window, avif)
+        s.wait_free_square(proc, window, QUARTERS, "e2e-picture-avif", f"the free square after {avif.name}")
         before = s.queue_jobs("all")
         s.click(window, TEST_BUTTON)
         s.accept_print_dialog(proc, "e2e-picture-dialog")
         job = s.new_job(before)
         image = printed_picture(job, job.name)
-        check_colours(Pixels(image, 0, 0, 100, 100), QUARTERS, f"the free square printed in {job.name}")
+        wrong = colour_mismatches(Pixels(image, 0, 0, 100, 100), QUARTERS)
+        if wrong:
+            fail(f"the free square printed in {job.name}: " + "; ".join(wrong))
         log(f"picture: {disc.name} and {avif.name} shown in the free square with their colours; "
             f"{job.name} holds the AVIF's four quarters")
         s.quit(proc, window, "run5")
