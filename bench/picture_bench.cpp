@@ -19,7 +19,8 @@
 //     and 16-bit PNGs of 8192 x 8192 (refused: the decoded pixels
 //     alone fill the 512 MiB budget) and of 6000 x 4000 (decoded);
 //   - "Get Image" on a 4032 x 3024 HEIC, a phone's photograph, written by
-//     heif-enc (Debian package libheif-examples).
+//     heif-enc (Debian package libheif-examples), and on 8000 x 6000 TIFF
+//     and WebP files, which are decoded whole.
 // The files are made first, each in a child process, and every case runs
 // in a child of its own, so that no case's memory counts toward another's
 // peak. Within a case the peak is reset just before the first run (Linux
@@ -224,6 +225,8 @@ int main(int argc, char **argv) {
       {dir.filePath("16-bit-8192x8192.png").toStdString(), 8192, 8192, "PNG", Kind::SixteenBit},
       {dir.filePath("16-bit-6000x4000.png").toStdString(), 6000, 4000, "PNG", Kind::SixteenBit},
       {dir.filePath("photo-4032x3024.heic").toStdString(), 4032, 3024, "HEIC", Kind::Heic},
+      {dir.filePath("photo-8000x6000.tiff").toStdString(), 8000, 6000, "TIFF"},
+      {dir.filePath("photo-8000x6000.webp").toStdString(), 8000, 6000, "WEBP"},
   };
   for (const File &f : files) {
     const auto make = [&] {
@@ -272,6 +275,8 @@ int main(int argc, char **argv) {
       {"Get Image, 16-bit 8192 x 8192 PNG", files[6], Way::GetImage, true},
       {"Get Image, 16-bit 6000 x 4000 PNG", files[7], Way::GetImage},
       {"Get Image, 4032 x 3024 HEIC", files[8], Way::GetImage},
+      {"Get Image, 8000 x 6000 TIFF", files[9], Way::GetImage},
+      {"Get Image, 8000 x 6000 WebP", files[10], Way::GetImage},
   };
   std::vector<Figures> figures(std::size(cases));
   for (size_t i = 0; i < std::size(cases); ++i) {
