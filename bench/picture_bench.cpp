@@ -11,7 +11,16 @@
 //     allocation limit is raised;
 //   - "Get Image" on an 8000 x 6000 PNG;
 //   - "Get Image" on an 8000 x 6000 BMP, a format that is always decoded
-//     whole.
+//     whole;
+//   - "Get Image" on files that once stalled the window or broke the memory
+//     budget: an 8192 x 8192 progressive JPEG that repeats an empty scan
+//     20,000 times (refused), the same with 54 empty scans (64 in all,
+//     the most that is decoded: the slowest JPEG of its size that loads),
+//     and 16-bit PNGs of 8192 x 8192 (refused: the decoded pixels
+//     alone fill the 512 MiB budget) and of 6000 x 4000 (decoded);
+//   - "Get Image" on a 4032 x 3024 HEIC, a phone's photograph, written by
+//     heif-enc (Debian package libheif-examples), and on 8000 x 6000 TIFF
+//     and WebP files, which are decoded whole.
 // The files are made first, each in a child process, and every case runs
 // in a child of its own, so that no case's memory counts toward another's
 // peak. Within a case the peak is reset just before the first run (Linux
@@ -24,6 +33,8 @@
 #include "framework/controls.h"
 #include "framework/graphics.h"
 #include "framework/seams.h"
+
+#include "test_files.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -56,6 +67,18 @@ QImage Photograph(int width, int height) {
       line[x] = qRgb(qBound(0, x * 255 / width + grain, 255), qBound(0, y * 255 / height + grain, 255),
                      qBound(0, 128 + ((x / 40 + y / 40) % 2) * 60 + grain, 255));
     }
+  }
+  return image;
+}
+
+// The same gradients at sixteen bits a channel, without the grain, so that
+// the file stays of a size that is quick to write.
+QImage Photograph16(int width, int height) {
+  QImage image(width, height, QImage::Format_RGBX64);
+  for (int y = 0; y < height; ++y) {
+    auto *line = reinterpret_cast<QRgba64 *>(image.scanLine(y));
+    for (int x = 0; x < width; ++x)
+      line[x] = qRgba64(quint16(qint64(x) * 65535 / width), quint16(qint64(y) * 65535 / height), 32768, 65535);
   }
   return image;
 }
@@ -120,6 +143,7 @@ int InChild(const std::function<int()> &work) {
 struct Figures {
   double medianMs = 0;
   double growthMb = 0;
+  bool loaded = false;
 };
 
 enum class Way { GetImage, FullDecode };
@@ -147,9 +171,10 @@ bool Measure(const std::string &path, Way way, int runs, Figures &figures) {
       timer.start();
       if (way == Way::GetImage) {
         window->MyGetJPG()->Push();
-        if (!FSImageSource || !FSImage) return 1;
-        width = FSImageSource->Width();
-        height = FSImageSource->Height();
+        if (FSImageSource) {
+          width = FSImageSource->Width();
+          height = FSImageSource->Height();
+        }
       } else {
         auto whole = fw::Picture::Open(path);
         if (!whole) return 1;
@@ -159,13 +184,14 @@ bool Measure(const std::string &path, Way way, int runs, Figures &figures) {
       ms.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
     const long peak = ReadResident().peak;
-    std::printf("    decoded %d x %d; resident %.1f MiB before, peak %.1f MiB; runs:", width, height,
-                double(before) / 1024, double(peak) / 1024);
+    if (FSImageSource || way == Way::FullDecode) std::printf("    decoded %d x %d;", width, height);
+    else std::printf("    not a picture;");
+    std::printf(" resident %.1f MiB before, peak %.1f MiB; runs:", double(before) / 1024, double(peak) / 1024);
     for (double m : ms) std::printf(" %.0f", m);
     std::printf(" ms\n");
     std::fflush(stdout);
     std::sort(ms.begin(), ms.end());
-    const Figures result{ms[ms.size() / 2], double(peak - before) / 1024};
+    const Figures result{ms[ms.size() / 2], double(peak - before) / 1024, width > 0};
     const bool sent = write(fds[1], &result, sizeof result) == ssize_t(sizeof result);
     window->Close();
     fw::SetDesktop(nullptr);
@@ -183,18 +209,48 @@ int main(int argc, char **argv) {
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QTemporaryDir dir;
+  enum class Kind { Photograph, EmptyScans20000, EmptyScans54, SixteenBit, Heic };
   const struct File {
     std::string path;
     int width, height;
     const char *format;
+    Kind kind = Kind::Photograph;
   } files[] = {
       {dir.filePath("photo-6000x4000.jpg").toStdString(), 6000, 4000, "JPEG"},
       {dir.filePath("photo-8160x6120.jpg").toStdString(), 8160, 6120, "JPEG"},
       {dir.filePath("photo-8000x6000.png").toStdString(), 8000, 6000, "PNG"},
       {dir.filePath("photo-8000x6000.bmp").toStdString(), 8000, 6000, "BMP"},
+      {dir.filePath("scans-20000-8192x8192.jpg").toStdString(), 8192, 8192, "JPEG", Kind::EmptyScans20000},
+      {dir.filePath("scans-64-8192x8192.jpg").toStdString(), 8192, 8192, "JPEG", Kind::EmptyScans54},
+      {dir.filePath("16-bit-8192x8192.png").toStdString(), 8192, 8192, "PNG", Kind::SixteenBit},
+      {dir.filePath("16-bit-6000x4000.png").toStdString(), 6000, 4000, "PNG", Kind::SixteenBit},
+      {dir.filePath("photo-4032x3024.heic").toStdString(), 4032, 3024, "HEIC", Kind::Heic},
+      {dir.filePath("photo-8000x6000.tiff").toStdString(), 8000, 6000, "TIFF"},
+      {dir.filePath("photo-8000x6000.webp").toStdString(), 8000, 6000, "WEBP"},
   };
   for (const File &f : files) {
-    const auto make = [&] { return Photograph(f.width, f.height).save(QString::fromStdString(f.path), f.format, 90); };
+    const auto make = [&] {
+      const QString path = QString::fromStdString(f.path);
+      switch (f.kind) {
+      case Kind::EmptyScans20000:
+      case Kind::EmptyScans54: {
+        const int repeats = f.kind == Kind::EmptyScans20000 ? 20000 : 54;
+        WriteFileBytes(f.path, JpegWithEmptyScans(Photograph(f.width, f.height), repeats));
+        return FileBytes(f.path) > 0;
+      }
+      case Kind::SixteenBit: return Photograph16(f.width, f.height).save(path, f.format);
+      case Kind::Heic: {
+        const QString png = path + ".png";
+        std::string out;
+        const bool made =
+            Photograph(f.width, f.height).save(png, "PNG") && RunTool("heif-enc", {"-q", "80", "-o", path, png}, &out);
+        if (!made) std::fprintf(stderr, "%s", out.c_str());
+        return made;
+      }
+      case Kind::Photograph: break;
+      }
+      return Photograph(f.width, f.height).save(path, f.format, 90);
+    };
     if (InChild([&] { return make() ? 0 : 1; }) != 0) {
       std::fprintf(stderr, "could not make %s\n", f.path.c_str());
       return 1;
@@ -206,6 +262,7 @@ int main(int argc, char **argv) {
     const char *what;
     const File &file;
     Way way;
+    bool mayRefuse = false;
   } cases[] = {
       {"Get Image, 6000 x 4000 JPEG", files[0], Way::GetImage},
       {"full-size decode, 6000 x 4000 JPEG", files[0], Way::FullDecode},
@@ -213,16 +270,30 @@ int main(int argc, char **argv) {
       {"full-size decode, 8160 x 6120 JPEG", files[1], Way::FullDecode},
       {"Get Image, 8000 x 6000 PNG", files[2], Way::GetImage},
       {"Get Image, 8000 x 6000 BMP", files[3], Way::GetImage},
+      {"Get Image, 8192 x 8192 progressive JPEG repeating an empty scan 20000 times", files[4], Way::GetImage, true},
+      {"Get Image, 8192 x 8192 progressive JPEG of 64 scans, 54 of them empty", files[5], Way::GetImage},
+      {"Get Image, 16-bit 8192 x 8192 PNG", files[6], Way::GetImage, true},
+      {"Get Image, 16-bit 6000 x 4000 PNG", files[7], Way::GetImage},
+      {"Get Image, 4032 x 3024 HEIC", files[8], Way::GetImage},
+      {"Get Image, 8000 x 6000 TIFF", files[9], Way::GetImage},
+      {"Get Image, 8000 x 6000 WebP", files[10], Way::GetImage},
   };
   std::vector<Figures> figures(std::size(cases));
   for (size_t i = 0; i < std::size(cases); ++i) {
     std::printf("%s (%d runs)\n", cases[i].what, runs);
-    if (!Measure(cases[i].file.path, cases[i].way, runs, figures[i])) {
+    if (!Measure(cases[i].file.path, cases[i].way, runs, figures[i]) || (!figures[i].loaded && !cases[i].mayRefuse)) {
       std::fprintf(stderr, "%s: failed, the picture did not load\n", cases[i].what);
       return 1;
     }
-    std::printf("    median %.0f ms, peak resident growth %.1f MiB\n", figures[i].medianMs, figures[i].growthMb);
+    std::printf("    median %.0f ms, peak resident growth %.1f MiB%s\n", figures[i].medianMs, figures[i].growthMb,
+                figures[i].loaded ? "" : " (not a picture)");
   }
+  // "Get Image" on any file must return within a second and stay within
+  // the 512 MiB that reading a picture may take.
+  for (size_t i = 0; i < std::size(cases); ++i)
+    if (cases[i].way == Way::GetImage)
+      std::printf("%s: %s, %.0f ms (target at most 1000), %.1f MiB (target at most 512)\n", cases[i].what,
+                  figures[i].loaded ? "loaded" : "not a picture", figures[i].medianMs, figures[i].growthMb);
   std::printf("6000 x 4000 JPEG: Get Image takes %.2f of the full-size decode's time (target at most 0.50); "
               "peak growth %.1f MiB (target at most 16)\n",
               figures[0].medianMs / figures[1].medianMs, figures[0].growthMb);

@@ -1,5 +1,6 @@
 #include "painter_graphics_native.h"
 
+#include "picture_limits_native.h"
 #include "picture_native.h"
 #include "qt_convert_native.h"
 
@@ -205,14 +206,17 @@ void PainterGraphics::DrawPicture(const Picture *picture, double x, double y, do
 
 // The painter's smooth filter looks at a few source pixels per target
 // pixel; shrinking a photograph to a thumbnail that way gives a speckled
-// picture. A large reduction is averaged down first, over every pixel.
+// picture. A large reduction is averaged down first, over every pixel, on
+// 32-bit pixels: Qt scales a one-bit or palette image in its own form,
+// dithered and with soft edges made hard.
 bool PainterGraphics::DrawShrunk(const QImage &image, const QRectF &target, const QRectF &source) {
   const QSize shrunk = target.size().toSize();
   const QRect whole = image.rect(), part = source.toAlignedRect();
   if (shrunk.width() <= 0 || shrunk.height() <= 0 || !whole.contains(part)) return false;
   if (source.width() <= 2 * target.width() && source.height() <= 2 * target.height()) return false;
-  const QImage small =
-      (part == whole ? image : image.copy(part)).scaled(shrunk, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  QImage from = part == whole ? image : image.copy(part);
+  if (!picture_limits::Is32Bit(from.format())) from = from.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  const QImage small = from.scaled(shrunk, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   painter_.drawImage(target, small);
   return true;
 }

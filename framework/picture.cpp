@@ -1,7 +1,9 @@
+#include "picture_limits_native.h"
 #include "picture_native.h"
 
 #include "qt_convert_native.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 
@@ -10,36 +12,70 @@
 namespace fw {
 namespace {
 
-// Larger pictures are refused rather than risk running out of memory on a
-// file whose header lies about its size.
-constexpr int kMaxSide = 16384;
-constexpr qint64 kMaxPixels = qint64(8192) * 8192;
+using namespace picture_limits;
 
-bool SaneSize(qint64 w, qint64 h) { return w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide && w * h <= kMaxPixels; }
+// Qt's own allocation limit, in megabytes, as high as the budget: the
+// checks before decoding are the limit that counts. Qt's default of 128 MB
+// would refuse a phone photograph of 48 megapixels.
+constexpr int kDecodeMegabytes = int(kBudgetBytes / (1024 * 1024));
 
-// Qt refuses by default to decode anything over 128 MB, which a phone
-// photograph of 48 megapixels already is. The size checks above are the
-// limit that counts; sixteen-bit channels take up to 8 bytes a pixel.
-constexpr int kDecodeMegabytes = int(kMaxPixels * 8 / (1024 * 1024));
+// A progressive JPEG is decoded scan by scan, each a pass over the whole
+// picture's coefficients, so a small file that repeats empty scans takes
+// minutes on a large picture. Real files have a few dozen at most (libjpeg
+// writes 10); at 64, an 8192 x 8192 picture still loads within a second.
+constexpr int kMaxJpegScans = 64;
 
-// Where the format can be decoded at a fraction of its size (JPEG straight
-// at 1/2, 1/4 or 1/8; PNG averaged line by line as it is read), the size to
-// ask for: the smallest of those fractions that keeps each side at least
-// twice what it will be drawn at, so that drawing still averages four or
-// more decoded pixels into each one. An invalid size means the whole picture.
-QSize ReducedSize(QImageReader &reader, QSize stored, int drawnWidth, int drawnHeight) {
-  if (drawnWidth <= 0 || drawnHeight <= 0 || !stored.isValid()) return {};
-  if (!reader.supportsOption(QImageIOHandler::ScaledSize)) return {};
-  // The size is that of the file's pixels, before any turn its orientation
-  // asks for.
-  if (reader.transformation() & QImageIOHandler::TransformationRotate90) std::swap(drawnWidth, drawnHeight);
-  for (int fraction : {8, 4, 2}) {
-    // Rounded down, so that the JPEG decoder takes exactly this fraction
-    // rather than the next larger one.
-    const QSize reduced(stored.width() / fraction, stored.height() / fraction);
-    if (reduced.width() >= 2 * drawnWidth && reduced.height() >= 2 * drawnHeight) return reduced;
+// Counts the scans (start-of-scan markers) of a JPEG file by walking its
+// marker segments and the coded data between them, up to one more than
+// the limit.
+int JpegScans(const uchar *data, qint64 size, int limit) {
+  int scans = 0;
+  qint64 at = 2; // after the start-of-image marker
+  while (at + 1 < size && scans <= limit) {
+    if (data[at] != 0xFF) return scans; // not a marker where one must be: the decoder will judge
+    const uchar marker = data[at + 1];
+    if (marker == 0xFF) { // fill byte
+      ++at;
+      continue;
+    }
+    at += 2;
+    if (marker == 0xD9) break;                                          // end of image
+    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue; // no length follows
+    if (at + 1 >= size) break;
+    at += (qint64(data[at]) << 8) | data[at + 1];
+    if (marker != 0xDA) continue;
+    ++scans;
+    // The coded data runs to the next marker other than a restart; 0xFF 0x00
+    // is a coded 0xFF.
+    while (at + 1 < size && !(data[at] == 0xFF && data[at + 1] != 0x00 && (data[at + 1] < 0xD0 || data[at + 1] > 0xD7)))
+      ++at;
   }
-  return {};
+  return scans;
+}
+
+int BytesPerPixel(QImage::Format f) {
+  return f == QImage::Format_Invalid ? 4 : std::max(1, QImage::toPixelFormat(f).bitsPerPixel() / 8);
+}
+
+qint64 Pixels(QSize s) { return qint64(s.width()) * s.height(); }
+
+// How Qt's reader makes a reduced copy, where it does it well. A JPEG is
+// decoded straight at 1/2, 1/4 or 1/8 of its size and a PNG of 8-bit
+// colour averaged line by line as it is read; one of 16-bit colour is
+// decoded whole and scaled in its own 64-bit form. Qt's reduced decode of a
+// one-bit, grey or palette PNG gives wrong colours (black for blue), so
+// those, like every other format, are decoded whole and reduced by the
+// program on 32-bit pixels.
+enum class ReaderReduces { No, WhileDecoding, AfterDecoding };
+
+ReaderReduces HowReaderReduces(const QImageReader &reader, QImage::Format format) {
+  if (reader.format() == "jpeg") return ReaderReduces::WhileDecoding;
+  if (reader.format() != "png") return ReaderReduces::No;
+  if (Is32Bit(format)) return ReaderReduces::WhileDecoding;
+  if (format == QImage::Format_RGBX64 || format == QImage::Format_RGBA64 ||
+      format == QImage::Format_RGBA64_Premultiplied)
+    return ReaderReduces::AfterDecoding;
+  return ReaderReduces::No;
 }
 
 } // namespace
@@ -61,18 +97,55 @@ std::shared_ptr<Picture> Picture::Open(const std::string &path, int drawnWidth, 
   // Only a regular file can be a picture: opening a pipe would wait for a
   // writer, and a device may never end.
   if (!QFileInfo(ToQt(path)).isFile()) return nullptr;
-  QImageReader reader(ToQt(path));
-  reader.setAutoTransform(true);
-  const QSize size = reader.size();
-  if (size.isValid() && !SaneSize(size.width(), size.height())) return nullptr;
-  if (const QSize reduced = ReducedSize(reader, size, drawnWidth, drawnHeight); reduced.isValid())
-    reader.setScaledSize(reduced);
-  QImageReader::setAllocationLimit(kDecodeMegabytes);
-  QImage image = reader.read();
-  if (image.isNull() || !SaneSize(image.width(), image.height())) return nullptr;
+  QFile file(ToQt(path));
+  if (!file.open(QIODevice::ReadOnly)) return nullptr;
+  // Mapped rather than read, so a look at the whole file costs no copy.
+  const qint64 fileSize = file.size();
+  const uchar *bytes = fileSize > 0 ? file.map(0, fileSize) : nullptr;
+
+  QImage image;
+  int depth = 32;
+  if (bytes && IsHeif(bytes, size_t(fileSize))) {
+    image = ReadHeifPicture(bytes, size_t(fileSize), drawnWidth, drawnHeight);
+  } else {
+    QImageReader reader(ToQt(path));
+    reader.setAutoTransform(true);
+    if (reader.format() == "jpeg" && bytes && JpegScans(bytes, fileSize, kMaxJpegScans) > kMaxJpegScans) return nullptr;
+    if (bytes) file.unmap(const_cast<uchar *>(bytes));
+    const QSize size = reader.size();
+    if (size.isValid() && !SaneSize(size.width(), size.height())) return nullptr;
+    const QImage::Format format = reader.imageFormat();
+    // Reduced sizes are those of the file's pixels, before any turn its
+    // orientation asks for.
+    const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
+    // Formats that are always decoded whole (BMP, GIF, TIFF, WebP) are kept
+    // whole, as the caller is told.
+    QSize reduced;
+    if (reader.supportsOption(QImageIOHandler::ScaledSize))
+      reduced = turned ? ReducedSize(size, drawnHeight, drawnWidth) : ReducedSize(size, drawnWidth, drawnHeight);
+    const ReaderReduces how = reduced.isValid() ? HowReaderReduces(reader, format) : ReaderReduces::No;
+    if (size.isValid()) {
+      const qint64 bpp = BytesPerPixel(format);
+      qint64 peak = how == ReaderReduces::No              ? PeakBytes(size, int(bpp), Is32Bit(format), reduced)
+                    : how == ReaderReduces::WhileDecoding ? Pixels(reduced) * bpp
+                                                          : (Pixels(size) + Pixels(reduced)) * bpp;
+      // Qt turns or mirrors a picture, after any reduction, into a copy.
+      if (reader.transformation() != QImageIOHandler::TransformationNone)
+        peak += Pixels(how == ReaderReduces::No ? size : reduced) * bpp;
+      if (peak > kBudgetBytes) return nullptr;
+    }
+    if (how != ReaderReduces::No) reader.setScaledSize(reduced);
+    QImageReader::setAllocationLimit(kDecodeMegabytes);
+    QImage decoded = reader.read();
+    if (decoded.isNull() || !SaneSize(decoded.width(), decoded.height())) return nullptr;
+    depth = decoded.depth();
+    if (turned) reduced.transpose();
+    image = Kept(std::move(decoded), how == ReaderReduces::No ? reduced : QSize());
+  }
+  if (image.isNull()) return nullptr;
   std::shared_ptr<Picture> p(new Picture());
   p->native_->image = std::move(image);
-  p->native_->depth = p->native_->image.depth();
+  p->native_->depth = depth;
   return p;
 }
 

@@ -5,7 +5,10 @@
 #include "framework/graphics.h"
 #include "framework/picture_native.h"
 
+#include <libheif/heif.h>
+
 #include <QDir>
+#include <QImageReader>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -13,7 +16,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -73,12 +79,71 @@ std::string TurnedJpeg(const QImage &image) {
   return jpeg;
 }
 
+// An AVIF file of the picture written by libheif's own encoder, whose
+// orientation says to show it turned a quarter clockwise. (heif-enc has no
+// option for the orientation; libheif turns HEIC and AVIF alike.)
+std::string TurnedAvif(const QImage &picture, const std::string &path) {
+  const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+  heif_context *context = heif_context_alloc();
+  heif_encoder *encoder = nullptr;
+  heif_image *image = nullptr;
+  heif_image_handle *handle = nullptr;
+  heif_encoding_options *options = heif_encoding_options_alloc();
+  std::string failed;
+  if (heif_context_get_encoder_for_format(context, heif_compression_AV1, &encoder).code != heif_error_Ok)
+    failed = "no AV1 encoder";
+  else if (heif_image_create(rgb.width(), rgb.height(), heif_colorspace_RGB, heif_chroma_interleaved_RGB, &image)
+                   .code != heif_error_Ok ||
+           heif_image_add_plane(image, heif_channel_interleaved, rgb.width(), rgb.height(), 8).code != heif_error_Ok)
+    failed = "no image";
+  else {
+    int stride = 0;
+    uint8_t *plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
+    for (int y = 0; y < rgb.height(); ++y)
+      std::memcpy(plane + y * stride, rgb.constScanLine(y), size_t(rgb.width()) * 3);
+    heif_encoder_set_lossy_quality(encoder, 90);
+    options->image_orientation = heif_orientation_rotate_90_cw;
+    if (heif_context_encode_image(context, image, encoder, options, &handle).code != heif_error_Ok ||
+        heif_context_write_to_file(context, path.c_str()).code != heif_error_Ok)
+      failed = "encoding failed";
+  }
+  heif_image_handle_release(handle);
+  heif_encoding_options_free(options);
+  heif_image_release(image);
+  heif_encoder_release(encoder);
+  heif_context_free(context);
+  return failed;
+}
+
 // Thin white lines on black, one column and one row in eight: 15 pixels in
 // 64 are white, so the average is a grey of 60.
 QImage ThinLines(int side) {
   QImage image(side, side, QImage::Format_RGB32);
   for (int y = 0; y < side; ++y)
     for (int x = 0; x < side; ++x) image.setPixel(x, y, x % 8 == 0 || y % 8 == 0 ? 0xFFFFFFFFu : 0xFF000000u);
+  return image;
+}
+
+// A blue disc on white as a two-colour picture: one bit a pixel, a palette
+// of white and blue, as an optimiser writes a simple logo.
+QImage TwoColourDisc(int side) {
+  QImage disc(side, side, QImage::Format_Mono);
+  disc.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 255)});
+  const double r = side * 0.4, c = (side - 1) / 2.0;
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x) disc.setPixel(x, y, (x - c) * (x - c) + (y - c) * (y - c) <= r * r ? 1 : 0);
+  return disc;
+}
+
+// Red from clear on the left to opaque on the right, through a palette of
+// 256 entries, each its own opacity.
+QImage GradedRedPalette(int side) {
+  QImage image(side, side, QImage::Format_Indexed8);
+  QList<QRgb> table;
+  for (int i = 0; i < 256; ++i) table.append(qRgba(255, 0, 0, i));
+  image.setColorTable(table);
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x) image.setPixel(x, y, uint(x * 255 / (side - 1)));
   return image;
 }
 
@@ -115,6 +180,7 @@ TEST(Picture, RefusesFilesThatHoldNoUsablePicture) {
       {"PNG header claiming 50000 x 50000", PngClaiming(50000, 50000)},
       {"JPEG header claiming 50000 x 50000", JpegClaiming(50000, 50000)},
       {"BMP header claiming 50000 x 50000", BmpClaiming(50000, 50000)},
+      {"progressive JPEG repeating an empty scan 20000 times", JpegWithEmptyScans(Quadrants(64, 64), 20000)},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
@@ -124,6 +190,29 @@ TEST(Picture, RefusesFilesThatHoldNoUsablePicture) {
   }
   EXPECT_FALSE(fw::Picture::Open(dir.path().toStdString())) << "a folder";
   EXPECT_FALSE(fw::Picture::Open(dir.filePath("missing").toStdString()));
+}
+
+// A real progressive JPEG has a few dozen scans at most; up to 64 are
+// read, one more is too many.
+TEST(Picture, AProgressiveJpegOfUpTo64ScansLoads) {
+  QTemporaryDir dir;
+  const std::string plain = JpegWithEmptyScans(Quadrants(64, 64), 0);
+  int scans = 0;
+  for (size_t at = plain.find("\xFF\xDA"); at != std::string::npos; at = plain.find("\xFF\xDA", at + 2)) ++scans;
+  ASSERT_GT(scans, 1) << "not progressive";
+  for (int repeats : {0, 64 - scans, 65 - scans}) {
+    SCOPED_TRACE(scans + repeats);
+    const std::string path = dir.filePath("progressive.jpg").toStdString();
+    WriteFileBytes(path, JpegWithEmptyScans(Quadrants(64, 64), repeats));
+    auto picture = fw::Picture::Open(path);
+    if (scans + repeats > 64) {
+      EXPECT_FALSE(picture);
+      continue;
+    }
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->Width(), 64);
+    EXPECT_EQ(ColourMismatches(CopyOf(*picture), {{{25, 25}, Qt::red}, {{75, 75}, Qt::yellow}}, 16), "");
+  }
 }
 
 // A JPEG cut short is the decoder's to judge: it may give what it could
@@ -155,6 +244,10 @@ TEST(Picture, DecodesAtAFractionThatKeepsTwiceTheDrawnSize) {
       {"JPEG with no drawn size", Encoded(Quadrants(1600, 1200), "JPEG"), 0, 0, 1600, 1200},
       {"JPEG turned by its orientation", TurnedJpeg(Quadrants(1600, 800)), 50, 200, 200, 400},
       {"PNG at a quarter", Encoded(Quadrants(1600, 1200), "PNG"), 100, 100, 400, 300},
+      {"16-bit PNG at a quarter", Encoded(Quadrants(1600, 1200).convertToFormat(QImage::Format_RGBX64), "PNG"), 100,
+       100, 400, 300},
+      {"one-bit PNG at a quarter", Encoded(Quadrants(1600, 1200).convertToFormat(QImage::Format_Mono), "PNG"), 100, 100,
+       400, 300},
       {"BMP, always whole", Encoded(Quadrants(1600, 1200), "BMP"), 100, 100, 1600, 1200},
   };
   for (const Case &c : cases) {
@@ -203,6 +296,76 @@ TEST(Picture, APictureOverQtsDefaultLimitLoadsWhole) {
   ASSERT_TRUE(picture);
   EXPECT_EQ(picture->Width(), 6000);
   EXPECT_EQ(picture->Height(), 5800);
+}
+
+// A one-bit, palette or 16-bit picture keeps its colours and soft edges in
+// the 100 x 100 copy, whether it is decoded whole or reduced, and however
+// far it is shrunk.
+TEST(Picture, TwoColourPaletteAnd16BitPicturesKeepTheirColoursInTheCopy) {
+  QTemporaryDir dir;
+  const QString optimised = dir.filePath("optimised.png");
+  {
+    // optipng rewrites an 8-bit palette PNG of two colours as a one-bit one.
+    QImage eightBit = TwoColourDisc(300).convertToFormat(QImage::Format_Indexed8);
+    WriteFileBytes(dir.filePath("eight-bit.png").toStdString(), Encoded(eightBit, "PNG"));
+    std::string out;
+    ASSERT_TRUE(RunTool("optipng", {"-quiet", "-o1", "-out", optimised, dir.filePath("eight-bit.png")}, &out)) << out;
+    QImageReader check(optimised);
+    ASSERT_EQ(check.imageFormat(), QImage::Format_Mono) << "optipng no longer writes one bit a pixel";
+  }
+  QImage oneColour(16000, 2, QImage::Format_Mono);
+  oneColour.setColorTable({qRgb(0, 0, 255), qRgb(0, 0, 255)});
+  oneColour.fill(0);
+  const QColor white(Qt::white), blue(Qt::blue), transparent(255, 0, 0, 0), halfRed(255, 0, 0, 128), red(Qt::red);
+  struct Case {
+    const char *what;
+    std::string bytes;
+    std::vector<std::pair<QPoint, QColor>> expected;
+  } cases[] = {
+      {"one-bit palette PNG from optipng, 300 px",
+       ReadFileBytes(optimised.toStdString()),
+       {{{50, 50}, blue}, {{2, 2}, white}, {{97, 97}, white}}},
+      {"one-bit PNG, 300 px", Encoded(TwoColourDisc(300), "PNG"), {{{50, 50}, blue}, {{2, 2}, white}}},
+      {"one-bit PNG, 2000 px", Encoded(TwoColourDisc(2000), "PNG"), {{{50, 50}, blue}, {{2, 2}, white}}},
+      {"one-bit palette BMP, 300 px", Encoded(TwoColourDisc(300), "BMP"), {{{50, 50}, blue}, {{2, 2}, white}}},
+      {"one-bit palette BMP, 1000 px", Encoded(TwoColourDisc(1000), "BMP"), {{{50, 50}, blue}, {{2, 2}, white}}},
+      {"one-colour PNG, 16000 x 2", Encoded(oneColour, "PNG"), {{{0, 0}, blue}, {{37, 61}, blue}, {{99, 99}, blue}}},
+      {"16-bit PNG, 1000 px",
+       Encoded(Quadrants(1000, 1000).convertToFormat(QImage::Format_RGBX64), "PNG"),
+       {{{25, 25}, Qt::red}, {{75, 25}, Qt::green}, {{25, 75}, Qt::blue}, {{75, 75}, Qt::yellow}}},
+      {"palette PNG of graded opacity, 300 px",
+       Encoded(GradedRedPalette(300), "PNG"),
+       {{{0, 50}, transparent}, {{50, 50}, halfRed}, {{99, 50}, red}}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = dir.filePath("picture").toStdString();
+    WriteFileBytes(path, c.bytes);
+    // As "Get Image" reads it, and whole.
+    for (int drawn : {100, 0}) {
+      SCOPED_TRACE(drawn ? "reduced" : "whole");
+      auto picture = fw::Picture::Open(path, drawn, drawn);
+      ASSERT_TRUE(picture);
+      EXPECT_EQ(ColourMismatches(CopyOf(*picture), c.expected, 8), "");
+    }
+  }
+}
+
+// A HEIF photograph is shown turned as its file says, and kept at half
+// size as a JPEG would be.
+TEST(Picture, AnAvifIsTurnedAsItsFileSaysAndReducedAsAJpeg) {
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("turned.avif").toStdString();
+  ASSERT_EQ(TurnedAvif(Quadrants(800, 400), path), "");
+  auto picture = fw::Picture::Open(path, 100, 100);
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->Width(), 200);
+  EXPECT_EQ(picture->Height(), 400);
+  // Turned a quarter clockwise, the bottom-left quarter comes to the top left.
+  EXPECT_EQ(ColourMismatches(CopyOf(*picture),
+                             {{{25, 25}, Qt::blue}, {{75, 25}, Qt::red}, {{25, 75}, Qt::yellow}, {{75, 75}, Qt::green}},
+                             16),
+            "");
 }
 
 TEST(Picture, DrawPictureStretchesTheWholeSourceIntoTheTarget) {

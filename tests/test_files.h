@@ -4,7 +4,10 @@
 #include <QBuffer>
 #include <QColor>
 #include <QImage>
+#include <QImageWriter>
 #include <QPainter>
+#include <QProcess>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -14,11 +17,14 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 inline void WriteFileBytes(const std::string &path, const std::string &bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -90,4 +96,56 @@ inline void AsOrdinaryUser(const std::function<void()> &work) {
     ASSERT_EQ(syscall(SYS_setresuid, uid, uid, uid), 0);
     work();
   }).join();
+}
+
+// Runs a tool that makes a test file (an encoder, an optimiser) and says
+// whether it succeeded; what it printed goes into the failure message.
+inline bool RunTool(const QString &program, const QStringList &arguments, std::string *output = nullptr) {
+  QProcess process;
+  process.setProcessChannelMode(QProcess::MergedChannels);
+  process.start(program, arguments);
+  const bool ok =
+      process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+  if (output) *output = process.readAll().toStdString();
+  return ok;
+}
+
+// A progressive JPEG of the picture with one more scan header repeated the
+// given number of times before its end: scans with no coded data, each of
+// which a decoder still passes over the whole picture for.
+inline std::string JpegWithEmptyScans(const QImage &image, int repeats) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, "JPEG");
+  writer.setProgressiveScanWrite(true);
+  writer.write(image);
+  std::string jpeg = bytes.toStdString();
+  const size_t lastScan = jpeg.rfind("\xFF\xDA");
+  const size_t length = (size_t(uint8_t(jpeg[lastScan + 2])) << 8) | uint8_t(jpeg[lastScan + 3]);
+  const std::string header = jpeg.substr(lastScan, 2 + length);
+  std::string repeated;
+  for (int i = 0; i < repeats; ++i) repeated += header;
+  jpeg.insert(jpeg.size() - 2, repeated); // before the end-of-image marker
+  return jpeg;
+}
+
+// Where the image's pixels differ from the expected colours by more than the
+// tolerance in any channel, as "x,y is #aarrggbb, not #aarrggbb" lines; empty
+// when none does. Where the expected pixel is all but clear, only its
+// opacity counts.
+inline std::string ColourMismatches(const QImage &image, const std::vector<std::pair<QPoint, QColor>> &expected,
+                                    int tolerance) {
+  std::string out;
+  for (const auto &[at, want] : expected) {
+    const QColor got = image.pixelColor(at);
+    bool off = std::abs(got.alpha() - want.alpha()) > tolerance;
+    if (want.alpha() >= 16)
+      off = off || std::abs(got.red() - want.red()) > tolerance || std::abs(got.green() - want.green()) > tolerance ||
+            std::abs(got.blue() - want.blue()) > tolerance;
+    if (off)
+      out += std::to_string(at.x()) + "," + std::to_string(at.y()) + " is " + got.name(QColor::HexArgb).toStdString() +
+             ", not " + want.name(QColor::HexArgb).toStdString() + "\n";
+  }
+  return out;
 }

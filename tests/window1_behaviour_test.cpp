@@ -233,6 +233,43 @@ TEST_F(GetImage, A50MegapixelPhotographBecomesTheFreeSquare) {
   }
 }
 
+// The formats phones and web pages give today, each written by its own
+// encoder from four coloured quarters, become the free square with their
+// colours. The photograph formats are decoded at half size, as a JPEG is.
+TEST_F(GetImage, TiffWebPHeicAndAvifBecomeTheFreeSquareWithTheirColours) {
+  const std::string source = Put("quarters.png", Encoded(Quadrants(800, 600), "PNG"));
+  const QString in = QString::fromStdString(source);
+  const struct Case {
+    const char *file, *tool;
+    QStringList arguments;
+    int width, height;
+  } cases[] = {
+      {"q.tiff", "convert", {in, files.filePath("q.tiff")}, 800, 600},
+      {"lossy.webp", "cwebp", {"-quiet", "-q", "90", in, "-o", files.filePath("lossy.webp")}, 800, 600},
+      {"lossless.webp", "cwebp", {"-quiet", "-lossless", in, "-o", files.filePath("lossless.webp")}, 800, 600},
+      {"q.heic", "heif-enc", {"-q", "90", "-o", files.filePath("q.heic"), in}, 400, 300},
+      {"q.avif", "heif-enc", {"-A", "-q", "90", "-o", files.filePath("q.avif"), in}, 400, 300},
+  };
+  auto w = Start();
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.file);
+    std::string out;
+    ASSERT_TRUE(RunTool(c.tool, c.arguments, &out)) << out;
+    FSImageSource.reset();
+    FSImage.reset();
+    Choose(*w, files.filePath(c.file).toStdString());
+    ASSERT_TRUE(FSImageSource);
+    EXPECT_EQ(FSImageSource->Width(), c.width);
+    EXPECT_EQ(FSImageSource->Height(), c.height);
+    ASSERT_TRUE(FSImage);
+    EXPECT_EQ(w->LogoCanvas()->Backdrop(), FSImage);
+    EXPECT_EQ(ColourMismatches(
+                  FSImage->native().image,
+                  {{{25, 25}, Qt::red}, {{75, 25}, Qt::green}, {{25, 75}, Qt::blue}, {{75, 75}, Qt::yellow}}, 16),
+              "");
+  }
+}
+
 // A file that gives no picture leaves the source empty and the copy, the
 // preview and so the printed squares as they were.
 TEST_F(GetImage, AFileThatIsNoPictureKeepsTheEarlierCopy) {

@@ -64,6 +64,8 @@ STEPS = [
      "the window's last position", ["start"]),
     ("display-lost", "the X server stopping under the program (a display of its own) ends it without a crash, "
      "the settings saved with the window's last position", ["start"]),
+    ("picture", "\"Get Image\" through the file dialog shows a one-bit PNG from optipng and an AVIF from heif-enc "
+     "in the free square with their colours, and a test sheet prints the AVIF's colours", ["start", "test-print"]),
 ]
 STEP_NAMES = [s[0] for s in STEPS]
 
@@ -74,6 +76,8 @@ CLIENT_WIDTH = 434
 TOP_LABEL_FIELD = (20, 46, 131, 22)
 BOTTOM_LABEL_FIELD = (163, 46, 131, 22)
 TEST_BUTTON = (117, 155, 80, 20)
+GET_IMAGE_BUTTON = (326, 155, 80, 20)
+FREE_SQUARE = (314, 36, 100, 100)  # the preview of the free square's picture
 
 # Menus by keyboard: Alt+F opens File, each Right moves one menu on and opens
 # it with its first item chosen, each Down moves one item down.
@@ -208,7 +212,9 @@ class Session:
         missing = [f"{tool} (Debian package {package})" for tool, package in
                    (("Xvfb", "xvfb"), ("openbox", "openbox"), ("wmctrl", "wmctrl"), ("xdotool", "xdotool"),
                     ("xwininfo", "x11-utils"), ("xprop", "x11-utils"), ("import", "imagemagick"), ("cupsd", "cups-daemon"), ("lpadmin", "cups-client"),
-                    ("lpstat", "cups-client"), ("pdftotext", "poppler-utils"), ("pdfinfo", "poppler-utils"))
+                    ("lpstat", "cups-client"), ("pdftotext", "poppler-utils"), ("pdfinfo", "poppler-utils"),
+                    ("pdfimages", "poppler-utils"), ("convert", "imagemagick"), ("heif-enc", "libheif-examples"),
+                    ("optipng", "optipng"))
                    if not shutil.which(tool)]
         missing += [f"{path} (Debian package {package})" for path, package in CUPS_PROGRAMS.items()
                     if not os.access(path, os.X_OK)]
@@ -664,6 +670,38 @@ PreserveJobFiles No
         if self.http_requests != ["/Updates/pellowin.xml"]:
             fail(f"the server saw {self.http_requests}, not one request for /Updates/pellowin.xml")
         self.quit(proc, window, run)
+    def get_image(self, proc, window, path):
+        """Chooses a file with "Get Image" by typing its path into the file dialog."""
+        self.click(window, GET_IMAGE_BUTTON)
+
+        def dialog():
+            self.alive(proc)
+            found = self.windows(proc, "Open")
+            return found[0] if found else None
+        box = wait_until("the file dialog", dialog, TIMEOUT_WINDOW)
+        self.focus(box)
+        # The dialog opens with its file-name field focused.
+        self.x("type", "--delay", "20", str(path))
+        self.x("key", "--clearmodifiers", "Return")
+        wait_until("the file dialog to close", lambda: (self.alive(proc), not self.windows(proc, "Open"))[1],
+                   TIMEOUT_WINDOW)
+
+    def wait_free_square(self, proc, window, expected, shot, where):
+        """Waits for the free square's preview to show the expected colours, and keeps its screenshot."""
+        mismatch = []
+
+        def shown():
+            self.alive(proc)
+            path = self.screenshot(shot)
+            x, y, _, h = self.geometry(window)
+            left, top, width, height = FREE_SQUARE
+            mismatch[:] = colour_mismatches(Pixels(path, x + left, y + (h - CLIENT_HEIGHT) + top, width, height),
+                                            expected)
+            return not mismatch
+        try:
+            wait_until(f"{where} to show", shown, 20, interval=0.5)
+        except Failure:
+            fail(f"{where}: " + "; ".join(mismatch))
 
     def wait_print_dialog(self, proc):
         def dialog():
@@ -722,6 +760,74 @@ PreserveJobFiles No
 
 
 # ---- what a printed sheet must hold --------------------------------------
+
+class Pixels:
+    """A rectangle of an image file's pixels as 8-bit RGB, read through ImageMagick."""
+
+    def __init__(self, image, left, top, width, height):
+        r = subprocess.run(["convert", str(image), "-crop", f"{width}x{height}+{left}+{top}", "+repage",
+                            "-depth", "8", "rgb:-"], capture_output=True)
+        if r.returncode != 0 or len(r.stdout) != width * height * 3:
+            fail(f"cannot read {width} x {height} pixels at {left},{top} of {image}: {r.stderr.decode().strip()}")
+        self.data, self.width = r.stdout, width
+
+    def at(self, x, y):
+        i = 3 * (y * self.width + x)
+        return tuple(self.data[i:i + 3])
+
+
+def colour_mismatches(pixels, expected, tolerance=24):
+    """The (x, y): (r, g, b) of expected that the pixels miss by more than the tolerance in a channel."""
+    return [f"{x},{y} is {pixels.at(x, y)}, not {rgb}" for (x, y), rgb in expected.items()
+            if any(abs(a - b) > tolerance for a, b in zip(pixels.at(x, y), rgb))]
+
+
+# Four coloured quarters, and a blue disc on white, in the free square's
+# 100 x 100.
+QUARTERS = {(25, 25): (255, 0, 0), (75, 25): (0, 255, 0), (25, 75): (0, 0, 255), (75, 75): (255, 255, 0)}
+DISC = {(50, 50): (0, 0, 255), (40, 60): (0, 0, 255), (4, 4): (255, 255, 255), (95, 95): (255, 255, 255)}
+
+
+def make_pictures(folder):
+    """An AVIF of four quarters written by heif-enc, and a one-bit palette PNG of a disc as optipng writes it."""
+    def run_tool(*argv):
+        r = subprocess.run(argv, capture_output=True, text=True)
+        if r.returncode != 0:
+            fail(f"{' '.join(argv)} failed: {r.stderr.strip()}")
+    quarters, avif = folder / "quarters.png", folder / "quarters.avif"
+    run_tool("convert", "-size", "400x300", "xc:red", "-fill", "lime", "-draw", "rectangle 200,0 399,149",
+             "-fill", "blue", "-draw", "rectangle 0,150 199,299", "-fill", "yellow", "-draw",
+             "rectangle 200,150 399,299", f"PNG24:{quarters}")
+    run_tool("heif-enc", "-A", "-q", "90", "-o", str(avif), str(quarters))
+    eight_bit, disc = folder / "disc-8-bit.png", folder / "disc.png"
+    run_tool("convert", "-size", "300x300", "xc:white", "-fill", "blue", "-draw", "circle 150,150 150,30",
+             "-colors", "2", "+dither", f"PNG8:{eight_bit}")
+    run_tool("optipng", "-quiet", "-o1", "-out", str(disc), str(eight_bit))
+    r = subprocess.run(["identify", "-format", "%[png:IHDR.bit-depth-orig]", str(disc)], capture_output=True,
+                       text=True)
+    if r.stdout.strip() != "1":
+        fail(f"optipng wrote {disc} at {r.stdout.strip() or '?'} bits a pixel, not one")
+    return avif, disc
+
+
+def printed_picture(pdf, where):
+    """The free square's picture as the first page of the PDF file holds it: the first 100 x 100 image
+    (not a soft mask) that pdfimages lists, extracted as PNG."""
+    r = subprocess.run(["pdfimages", "-list", "-f", "1", "-l", "1", str(pdf)], capture_output=True, text=True)
+    if r.returncode != 0:
+        fail(f"pdfimages cannot read {pdf}: {r.stderr.strip()}")
+    rows = [line.split() for line in r.stdout.splitlines()[2:]]
+    found = [int(row[1]) for row in rows if len(row) > 4 and row[2] == "image" and row[3:5] == ["100", "100"]]
+    if not found:
+        fail(f"{where}: no 100 x 100 picture among the images on page 1:\n{r.stdout}")
+    out = pdf.parent / (pdf.stem + "-images")
+    out.mkdir(exist_ok=True)
+    r = subprocess.run(["pdfimages", "-png", "-f", "1", "-l", "1", str(pdf), str(out / "image")],
+                       capture_output=True, text=True)
+    if r.returncode != 0:
+        fail(f"pdfimages cannot extract the images of {pdf}: {r.stderr.strip()}")
+    return out / f"image-{found[0]:03d}.png"
+
 
 def pdf_pages(pdf):
     r = subprocess.run(["pdfinfo", str(pdf)], capture_output=True, text=True)
@@ -1118,6 +1224,28 @@ def run(session, enabled):
         label, position = s.saved_settings(settings, LOST_DISPLAY_TOP_LABEL, LOST_DISPLAY_FRAME, "display-lost")
         log(f"display-lost: the program ended with status {proc.returncode}, no crash; {settings} holds "
             f"{label!r} and {position!r}")
+
+    # 14. "Get Image" through the real file dialog: an AVIF, which libheif
+    # reads, and a one-bit PNG, whose colours survive the scaling; the
+    # picture reaches the printed sheet.
+    if on("picture"):
+        avif, disc = make_pictures(s.work)
+        proc, window = s.launch(args.pellowin, "run-picture")
+        s.get_image(proc, window, disc)
+        s.wait_free_square(proc, window, DISC, "e2e-picture-disc", f"the free square after {disc.name}")
+        s.get_image(proc, window, avif)
+        s.wait_free_square(proc, window, QUARTERS, "e2e-picture-avif", f"the free square after {avif.name}")
+        before = s.queue_jobs("all")
+        s.click(window, TEST_BUTTON)
+        s.accept_print_dialog(proc, "e2e-picture-dialog")
+        job = s.new_job(before)
+        image = printed_picture(job, job.name)
+        wrong = colour_mismatches(Pixels(image, 0, 0, 100, 100), QUARTERS)
+        if wrong:
+            fail(f"the free square printed in {job.name}: " + "; ".join(wrong))
+        log(f"picture: {disc.name} and {avif.name} shown in the free square with their colours; "
+            f"{job.name} holds the AVIF's four quarters")
+        s.quit(proc, window, "run-picture")
 
     if not on("clean-exit"):
         for name, status, path in s.exits:
