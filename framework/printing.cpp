@@ -44,6 +44,13 @@ void ReportNotPrinted(const Destination &to, const std::string &reason) {
   }
 }
 
+// The same for a job that failed before it could be handed over.
+void ReportNotSpooled(const Destination &to, const std::string &reason) {
+  const std::string where =
+      to.queue.isEmpty() ? "\"" + to.file.toStdString() + "\"" : "the printer \"" + to.queue.toStdString() + "\"";
+  RuntimeMsgBox("The print job for " + where + " could not be spooled: " + reason);
+}
+
 // The options Qt's own CUPS print engine passes, except the copies: the
 // program draws every copy itself, so the queue gets one. No page range
 // either: the program prints every page it draws.
@@ -131,7 +138,7 @@ public:
     if (!Began()) return; // no page: no job
     std::string reason;
     if (QFile(spool_->fileName()).size() == 0) {
-      ReportNotPrinted(to_, "its pages could not be written to " + spool_->fileName().toStdString());
+      ReportNotSpooled(to_, "its pages could not be written to " + spool_->fileName().toStdString());
     } else if (!Deliver(spool_->fileName(), to_, &reason)) {
       ReportNotPrinted(to_, reason);
     }
@@ -148,7 +155,7 @@ private:
 std::unique_ptr<Graphics> Spool(std::shared_ptr<QPrinter> pdf, Destination to, int copies) {
   auto spool = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/pellowin-print-XXXXXX.pdf"));
   if (!spool->open()) {
-    ReportNotPrinted(to, "no spool file: " + spool->errorString().toStdString());
+    ReportNotSpooled(to, spool->errorString().toStdString() + " (" + spool->fileTemplate().toStdString() + ")");
     return nullptr;
   }
   spool->close(); // the file stays until the object goes

@@ -173,6 +173,12 @@ public:
     else qputenv("TMPDIR", old_);
   }
   QStringList Left() const { return QDir(dir_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot); }
+  // Points TMPDIR at a file, where no spool file can be made.
+  void Block() {
+    QFile file(dir_.filePath("not-a-folder"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    qputenv("TMPDIR", file.fileName().toUtf8());
+  }
 
 private:
   QTemporaryDir dir_;
@@ -236,6 +242,27 @@ TEST(PrintPdfJobTest, AFileThatCannotBeWrittenIsReportedAndNothingIsLeft) {
   }
   EXPECT_FALSE(QFile::exists(dir.filePath("missing")));
   EXPECT_TRUE(QFileInfo(dir.path()).isDir());
+  ResetSharedValues();
+}
+
+// A job with nowhere to spool its pages is reported at once and prints
+// nothing, as if the dialog had been cancelled.
+TEST(PrintPdfJobTest, AJobThatCannotBeSpooledIsReportedAndPrintsNothing) {
+  FakeDesktop desktop;
+  ResetSharedValues();
+  const QTemporaryDir dir;
+  SpoolFolder spool;
+  spool.Block();
+  const std::string target = dir.filePath("cards.pdf").toStdString();
+  PrintBatchSize = 1;
+  TestDrive = true;
+  desktop.printSurface = [&] { return fw::NewPdfPrintJob(target, fw::PaperSize::A4); };
+  PrintCardsA4();
+  ASSERT_EQ(desktop.messages.size(), 1u);
+  const std::string start = "The print job for \"" + target + "\" could not be spooled: ";
+  EXPECT_EQ(desktop.messages[0].substr(0, start.size()), start) << desktop.messages[0];
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(target)));
+  EXPECT_FALSE(TestDrive);
   ResetSharedValues();
 }
 
