@@ -34,26 +34,31 @@ void PrintSheets(void (*drawSheet)(fw::Graphics &, fw::IntegerList &)) {
   fw::BusyScope busy;
 
   std::unique_ptr<fw::Graphics> page = fw::CurrentDesktop().OpenPrinterDialog();
-  bool drewSheet = false;
   if (page) {
     fw::IntegerList numbers(14);
-    for (int32_t i = 1; PrintBatchSize >= i; ++i) {
-      drawSheet(*page, numbers);
-      drewSheet = true;
-      if (TestDrive) {
-        TestDrive = false;
-        break;
+    // A test print is one sheet, whatever the batch size.
+    const bool testPrint = TestDrive;
+    bool drewSheet = false;
+    // Copies asked for in the dialog are printed as that many more sheets,
+    // each with fresh numbers: two identical cards would win together.
+    // Ended from outside (log-out): the sheets drawn are printed, and the
+    // program ends now rather than when the whole batch is done.
+    for (int copy = 1; copy <= page->Copies() && !fw::RuntimeEndRequested(); ++copy) {
+      for (int32_t i = 1; PrintBatchSize >= i; ++i) {
+        if (drewSheet) {
+          if (fw::RuntimeEndRequested()) break;
+          page->NextPage();
+          fw::RuntimeBackgroundTask();
+        }
+        drawSheet(*page, numbers);
+        drewSheet = true;
+        if (testPrint) break;
       }
-      // Ended from outside (log-out): the sheets drawn are printed, and the
-      // program ends now rather than when the whole batch is done.
-      if (i == PrintBatchSize || fw::RuntimeEndRequested()) break;
-      page->NextPage();
-      fw::RuntimeBackgroundTask();
     }
   }
-  // A test print that printed nothing must not turn the next batch into a
-  // single sheet.
-  if (!drewSheet) TestDrive = false;
+  // Cleared on every road: a test print that printed nothing must not turn
+  // the next batch into a single sheet.
+  TestDrive = false;
   // Releasing the page ends the print job.
   page.reset();
 }

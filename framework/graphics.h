@@ -44,6 +44,11 @@ public:
 
   virtual double Width() const = 0;
   virtual double Height() const = 0;
+
+  // How many copies the print dialog asked for; 1 for any other surface.
+  // The print system receives every page once, so a caller that wants
+  // copies draws them, and may make each copy different.
+  virtual int Copies() const { return 1; }
 };
 
 class Picture {

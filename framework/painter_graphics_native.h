@@ -48,6 +48,9 @@ public:
   // Ends the painting now; the device can be used after this. For a print
   // job this is the end of the job.
   void End();
+  // Whether drawing has begun on the device, so that a print job knows
+  // whether it has pages to hand over.
+  bool Began() const { return begun_; }
 
   // The QFont that stands for a font name of the program at a size in
   // points; "Helvetica", "Courier" and "Arial" go to the installed fonts
@@ -76,8 +79,12 @@ private:
   Color color_{};
 };
 
-// The first page of the print job that printer stands for; the job ends
-// when the surface is released.
-std::unique_ptr<Graphics> NewPrinterGraphics(std::shared_ptr<QPrinter> printer);
+// The first page of a print job with the settings the print dialog left
+// in chosen: its printer or PDF file, paper, margins, colour, duplex and
+// print-system options. The pages go to a spool file of the job's own and
+// reach the printer or the file when the surface is released; a job that
+// is not taken is reported to the user then. Null, after a message, when
+// the job cannot even be spooled.
+std::unique_ptr<Graphics> NewPrintJob(const QPrinter &chosen);
 
 } // namespace fw

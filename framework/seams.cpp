@@ -11,6 +11,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -49,6 +50,21 @@ std::string HomeFolder() {
   return !dir.empty() && dir.front() == '/' ? dir : std::string();
 }
 
+// The program prints every page it draws, so the dialog offers no page
+// range. Told so, Qt's dialog still shows its range for CUPS printers and
+// hands it to CUPS alone, while a PDF file gets every page; the range's
+// controls are hidden instead. The page set (odd or even pages) stays: the
+// dialog offers it only where the print system applies it.
+void OfferNoPageRange(QPrintDialog &dialog) {
+  dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+  for (const char *name : {"printRange", "from", "to", "pagesRadioButton", "pagesLineEdit"}) {
+    if (auto *control = dialog.findChild<QWidget *>(QLatin1String(name))) control->hide();
+  }
+  // The "to" between the two page numbers.
+  if (auto *range = dialog.findChild<QWidget *>(QStringLiteral("gbPrintRange")))
+    if (auto *to = range->findChild<QLabel *>(QStringLiteral("label_3"))) to->hide();
+}
+
 // Nobody is there to answer (the run ends by a signal, or the display has
 // gone): every dialog answers at once, as if cancelled.
 class QtDesktop : public Desktop {
@@ -80,14 +96,17 @@ public:
 
   std::unique_ptr<Graphics> OpenPrinterDialog() override {
     // The dialog chooses the printer (or a PDF file), the paper and the
-    // copies; the job keeps its printer alive until it ends. The program
-    // prints every page it draws, so the dialog offers no page range.
+    // copies; the job then draws into a spool file of its own and hands it
+    // over itself, so that a job the print system refuses is reported.
     if (!RuntimeCanAskUser()) return nullptr;
-    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
-    QPrintDialog dialog(printer.get(), DialogParent());
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    QPrinter chosen(QPrinter::HighResolution);
+    QPrintDialog dialog(&chosen, DialogParent());
+    OfferNoPageRange(dialog);
+    // Copies are drawn as sheets of their own, so their order is the
+    // program's: nothing to collate.
+    dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, false);
     if (dialog.exec() != QDialog::Accepted) return nullptr;
-    return NewPrinterGraphics(std::move(printer));
+    return NewPrintJob(chosen);
   }
 
   void ShowURL(const std::string &url) override {

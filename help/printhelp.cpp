@@ -33,11 +33,14 @@ void PrintHelpText() {
   // The stamp is the moment the command was chosen, the same on every page.
   const fw::Date now;
   const std::string stamp = now.ShortTime() + ", " + now.ShortDate();
-  int32_t page = 1;
 
   std::unique_ptr<fw::Graphics> g = fw::CurrentDesktop().OpenPrinterDialog();
   std::unique_ptr<fw::StyledTextPrinter> printer;
-  if (g) {
+  // Each copy the dialog asked for is drawn whole, numbered from page 1:
+  // the print system receives one copy.
+  for (int copy = 1; g && copy <= g->Copies(); ++copy) {
+    if (copy > 1) g->NextPage();
+    int32_t page = 1;
     g->SetTextFont("Courier");
     g->SetTextSize(10);
     g->SetForeColor(fw::kBlack);

@@ -2,6 +2,7 @@
 // the help text.
 #include "graphics_recorder.h"
 #include "help_fixture.h"
+#include "pdf_tools.h"
 
 #include "core/menubars.h"
 #include "help/aboutbox.h"
@@ -11,11 +12,15 @@
 
 #include "framework/controls_native.h"
 #include "framework/date.h"
+#include "framework/printing.h"
 #include "framework/text.h"
 
 #include "version.h"
 
+#include <QTemporaryDir>
 #include <QTextEdit>
+
+#include <map>
 
 namespace {
 
@@ -265,6 +270,30 @@ TEST_F(HelpPrinting, TheHelpWindowsHandlerIsBoundToItsPrintItem) {
   EXPECT_TRUE(help->HandleMenuCommand("FilePrintHelp"));
   EXPECT_EQ(desktop.printDialogs, 1);
   EXPECT_FALSE(help->IsOpen());
+}
+
+// Printed for real: each copy the dialog asked for is the whole text,
+// numbered from page 1, and a file that cannot be written is reported.
+TEST_F(HelpPrinting, EveryCopyIsPrintedWholeAndAFileThatCannotBeWrittenIsReported) {
+  const QTemporaryDir dir;
+  const std::string path = dir.filePath("help.pdf").toStdString();
+  Help::Instance()->TextArea1()->SetText("Some help");
+  desktop.printSurface = [&] { return fw::NewPdfPrintJob(path, fw::PaperSize::Letter, 2); };
+  PrintHelpText();
+  EXPECT_TRUE(desktop.messages.empty());
+  std::vector<PdfPage> pages;
+  std::map<int, QStringList> words;
+  for (const PdfWord &w : PdfWords(path, &pages)) words[w.page] << w.text;
+  ASSERT_EQ(pages.size(), 2u);
+  for (int page : {1, 2}) EXPECT_EQ(words[page].mid(0, 4), (QStringList{"Some", "help", "page", "1"})) << page;
+
+  const std::string missing = dir.filePath("missing/help.pdf").toStdString();
+  desktop.printSurface = [&] { return fw::NewPdfPrintJob(missing, fw::PaperSize::Letter); };
+  PrintHelpText();
+  ASSERT_EQ(desktop.messages.size(), 1u);
+  EXPECT_EQ(desktop.messages[0].rfind("The print job could not be written to \"" + missing + "\": ", 0), 0u)
+      << desktop.messages[0];
+  EXPECT_EQ(LiveCount(Help::kClassName), 0);
 }
 
 // Printed or cancelled, from either menu bar, the help window is closed

@@ -15,8 +15,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QSpinBox>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -236,22 +240,167 @@ INSTANTIATE_TEST_SUITE_P(
                           LabelCase{"Emoji", "🎉🎉🎉🎉 BINGO 🎉🎉🎉🎉", true}, LabelCase{"Mixed", "Bingo 大会 2026", true})),
     [](const auto &info) { return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name; });
 
+// The card numbers of each page of a PDF file, in reading order, one text
+// per page.
+std::vector<QString> NumbersByPage(const std::string &path) {
+  std::vector<PdfPage> pages;
+  const auto words = PdfWords(path, &pages);
+  std::vector<QString> numbers(pages.size());
+  for (const PdfWord &w : words) {
+    bool isNumber = false;
+    w.text.toInt(&isNumber);
+    if (isNumber) numbers[size_t(w.page - 1)] += w.text + ' ';
+  }
+  return numbers;
+}
+
+// Every page holds a full sheet of numbers, and no two pages share them.
+void ExpectFreshSheets(const std::string &path, int sheets) {
+  const auto numbers = NumbersByPage(path);
+  ASSERT_EQ(int(numbers.size()), sheets);
+  for (const QString &page : numbers) EXPECT_EQ(page.count(' '), 96);
+  EXPECT_EQ(std::set<QString>(numbers.begin(), numbers.end()).size(), numbers.size());
+}
+
+// The spool files of the print jobs go to a folder of the test's own
+// (TMPDIR), so a test can see that none is left behind.
+class SpoolFolder {
+public:
+  SpoolFolder() : old_(qgetenv("TMPDIR")) { qputenv("TMPDIR", dir_.path().toUtf8()); }
+  ~SpoolFolder() {
+    if (old_.isNull()) qunsetenv("TMPDIR");
+    else qputenv("TMPDIR", old_);
+  }
+  QStringList Left() const { return QDir(dir_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot); }
+  // Points TMPDIR at a file, where no spool file can be made.
+  void Block() {
+    QFile file(dir_.filePath("not-a-folder"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    qputenv("TMPDIR", file.fileName().toUtf8());
+  }
+
+private:
+  QTemporaryDir dir_;
+  QByteArray old_;
+};
+
+struct CopiesCase {
+  const char *name;
+  int copies, batch;
+  bool test;
+  int sheets;
+};
+
+class CopiesTest : public ::testing::TestWithParam<CopiesCase> {
+protected:
+  void SetUp() override { ResetSharedValues(); }
+  void TearDown() override { ResetSharedValues(); }
+  FakeDesktop desktop;
+};
+
+TEST_P(CopiesTest, EveryCopyIsASheetOfItsOwnWithFreshNumbers) {
+  const CopiesCase &c = GetParam();
+  SpoolFolder spool;
+  const std::string path = OutputPath("cards-copies.pdf");
+  QFile::remove(QString::fromStdString(path));
+  PrintBatchSize = c.batch;
+  TestDrive = c.test;
+  desktop.printSurface = [&] { return fw::NewPdfPrintJob(path, fw::PaperSize::Letter, c.copies); };
+  PrintCardsUSLetter();
+  ExpectFreshSheets(path, c.sheets);
+  EXPECT_FALSE(TestDrive);
+  EXPECT_TRUE(desktop.messages.empty());
+  EXPECT_TRUE(spool.Left().empty()) << spool.Left().join(", ").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, CopiesTest,
+                         ::testing::Values(CopiesCase{"ThreeCopiesOfABatchOfTwo", 3, 2, false, 6},
+                                           CopiesCase{"TwoCopiesOfATestSheet", 2, 5, true, 2},
+                                           CopiesCase{"OneCopy", 1, 3, false, 3}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// A file that cannot be written is reported, naming it and the reason; the
+// spool file goes all the same.
+TEST(PrintPdfJobTest, AFileThatCannotBeWrittenIsReportedAndNothingIsLeft) {
+  FakeDesktop desktop;
+  ResetSharedValues();
+  const QTemporaryDir dir;
+  SpoolFolder spool;
+  const std::string targets[] = {dir.filePath("missing/cards.pdf").toStdString(), dir.path().toStdString()};
+  PrintBatchSize = 1;
+  for (const std::string &target : targets) {
+    SCOPED_TRACE(target);
+    desktop.messages.clear();
+    desktop.printSurface = [&] { return fw::NewPdfPrintJob(target, fw::PaperSize::A4); };
+    PrintCardsA4();
+    ASSERT_EQ(desktop.messages.size(), 1u);
+    const std::string start = "The print job could not be written to \"" + target + "\": ";
+    EXPECT_EQ(desktop.messages[0].substr(0, start.size()), start) << desktop.messages[0];
+    EXPECT_GT(desktop.messages[0].size(), start.size()) << "no reason given";
+    EXPECT_TRUE(spool.Left().empty()) << spool.Left().join(", ").toStdString();
+  }
+  EXPECT_FALSE(QFile::exists(dir.filePath("missing")));
+  EXPECT_TRUE(QFileInfo(dir.path()).isDir());
+  ResetSharedValues();
+}
+
+// A job with nowhere to spool its pages is reported at once and prints
+// nothing, as if the dialog had been cancelled.
+TEST(PrintPdfJobTest, AJobThatCannotBeSpooledIsReportedAndPrintsNothing) {
+  FakeDesktop desktop;
+  ResetSharedValues();
+  const QTemporaryDir dir;
+  SpoolFolder spool;
+  spool.Block();
+  const std::string target = dir.filePath("cards.pdf").toStdString();
+  PrintBatchSize = 1;
+  TestDrive = true;
+  desktop.printSurface = [&] { return fw::NewPdfPrintJob(target, fw::PaperSize::A4); };
+  PrintCardsA4();
+  ASSERT_EQ(desktop.messages.size(), 1u);
+  const std::string start = "The print job for \"" + target + "\" could not be spooled: ";
+  EXPECT_EQ(desktop.messages[0].substr(0, start.size()), start) << desktop.messages[0];
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(target)));
+  EXPECT_FALSE(TestDrive);
+  ResetSharedValues();
+}
+
 // Answers the real print dialog the way a person would: picks the PDF
-// file entry, types the file name and presses Print, or cancels.
-void AnswerPrintDialog(const std::string &path, bool accept, QStringList *printers) {
+// file entry, types the file name, sets the copies and presses Print, or
+// cancels. It also notes which choices the dialog offers.
+struct DialogSeen {
+  QStringList printers;
+  bool offersRange = true, offersCollate = true, offersAllPages = false;
+};
+void AnswerPrintDialog(const std::string &path, bool accept, int copies, DialogSeen *seen) {
   QTimer::singleShot(50, [=] {
     auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-    if (!dialog) return AnswerPrintDialog(path, accept, printers); // not up yet
+    if (!dialog) return AnswerPrintDialog(path, accept, copies, seen); // not up yet
     auto *list = dialog->findChild<QComboBox *>("printers");
     auto *file = dialog->findChild<QLineEdit *>("filename");
-    if (!list || !file) {
-      ADD_FAILURE() << "the print dialog has no printer list or file name field";
+    auto *copiesBox = dialog->findChild<QSpinBox *>("copies");
+    if (!list || !file || !copiesBox) {
+      ADD_FAILURE() << "the print dialog has no printer list, file name field or copies";
       return dialog->reject();
     }
-    for (int i = 0; i < list->count(); ++i) *printers << list->itemText(i);
+    for (int i = 0; i < list->count(); ++i) seen->printers << list->itemText(i);
+    // Shown on its tab page, once the page and the dialog's options are.
+    auto *range = dialog->findChild<QWidget *>("gbPrintRange");
+    const auto shown = [range](const char *name) {
+      auto *w = range ? range->findChild<QWidget *>(name) : nullptr;
+      for (; w && !qobject_cast<QStackedWidget *>(w->parentWidget()); w = w->parentWidget())
+        if (w->isHidden()) return false;
+      return w != nullptr;
+    };
+    seen->offersRange =
+        shown("printRange") || shown("pagesRadioButton") || shown("from") || shown("to") || shown("label_3"); // "to"
+    auto *collate = dialog->findChild<QWidget *>("collate");
+    seen->offersCollate = collate && !collate->isHidden();
+    seen->offersAllPages = shown("printAll");
     if (!accept) return dialog->reject();
     list->setCurrentIndex(list->findText("Print to File (PDF)"));
     file->setText(QString::fromStdString(path));
+    copiesBox->setValue(copies);
     dialog->accept();
   });
 }
@@ -260,23 +409,32 @@ TEST(PrintDialogTest, TheRealDialogPrintsToAFileOrCancelsQuietly) {
   FakeDesktop desktop;
   desktop.printSurface = [] { return fw::RealDesktop().OpenPrinterDialog(); };
   ResetSharedValues();
+  SpoolFolder spool;
   PrintBatchSize = 2;
   const std::string path = OutputPath("cards-from-dialog.pdf");
   QFile::remove(QString::fromStdString(path));
 
-  QStringList printers;
-  AnswerPrintDialog(path, true, &printers);
+  // Three copies of a batch of two: six sheets, none like another. The
+  // dialog offers no page range (the program prints every sheet it
+  // draws) and no collation (every copy is new sheets).
+  DialogSeen seen;
+  AnswerPrintDialog(path, true, 3, &seen);
   PrintCardsA4();
-  EXPECT_TRUE(printers.contains("Print to File (PDF)")) << printers.join(", ").toStdString();
-  EXPECT_EQ(PdfInfo(path, "Pages").toInt(), 2);
+  EXPECT_TRUE(seen.printers.contains("Print to File (PDF)")) << seen.printers.join(", ").toStdString();
+  EXPECT_FALSE(seen.offersRange);
+  EXPECT_FALSE(seen.offersCollate);
+  EXPECT_TRUE(seen.offersAllPages);
+  ExpectFreshSheets(path, 6);
+  EXPECT_TRUE(desktop.messages.empty());
 
   QFile::remove(QString::fromStdString(path));
   TestDrive = true;
-  AnswerPrintDialog(path, false, &printers);
+  AnswerPrintDialog(path, false, 1, &seen);
   PrintCardsA4();
   EXPECT_FALSE(QFile::exists(QString::fromStdString(path)));
   EXPECT_FALSE(TestDrive);
   EXPECT_TRUE(desktop.messages.empty());
+  EXPECT_TRUE(spool.Left().empty()) << spool.Left().join(", ").toStdString();
   ResetSharedValues();
 }
 
@@ -286,10 +444,13 @@ TEST(PrintPdfJobTest, ARunThatDrawsNoSheetWritesNoFile) {
   const std::string path = OutputPath("cards-none.pdf");
   QFile::remove(QString::fromStdString(path));
   PrintBatchSize = 0;
+  SpoolFolder spool;
   desktop.printSurface = [&] { return fw::NewPdfPrintJob(path, fw::PaperSize::Letter); };
   PrintCardsUSLetter();
   EXPECT_EQ(desktop.printDialogs, 1);
   EXPECT_FALSE(QFile::exists(QString::fromStdString(path)));
+  EXPECT_TRUE(desktop.messages.empty());
+  EXPECT_TRUE(spool.Left().empty()) << spool.Left().join(", ").toStdString();
 }
 
 } // namespace

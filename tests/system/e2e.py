@@ -49,6 +49,9 @@ STEPS = [
     ("restart-print", "a second run opens where the first closed and prints an A4 test sheet with the saved labels",
      ["settings-file", "test-print"]),
     ("update-check", "the update check against a local server reports the current version", ["quit"]),
+    ("print-system", "with the queue refusing jobs, and with the CUPS server stopped while the print dialog is "
+     "open, a message box names the queue and the print system's reason and no job exists; a paused queue holds "
+     "the job and prints it once resumed, with no message, as an accepting queue does", ["test-print", "quit"]),
     ("close-box", "with the help window open, the main window's close box ends the program with status 0 "
      "and saves the settings", ["start"]),
     ("off-screen", "a saved place far off the screen opens with the window's frame wholly on it, and that "
@@ -320,21 +323,8 @@ PreserveJobFiles No
   </Limit>
 </Policy>
 """)
-        # Its home too, or it looks for a client.conf in the user's, which the profile does not allow.
-        proc = self.spawn("cupsd", ["cupsd", "-f", "-c", str(cups / "cupsd.conf"), "-s", str(cups / "cups-files.conf")],
-                          env={"PATH": self.xenv["PATH"], "LC_ALL": "C", "HOME": str(cups)}, logdir=logs)
         self.cenv = dict(self.xenv, CUPS_SERVER=str(self.cups_socket))
-
-        def running():
-            if proc.poll() is not None:
-                fail(f"cupsd ended with status {proc.returncode}")
-            r = subprocess.run(["lpstat", "-r"], env=self.cenv, capture_output=True, text=True)
-            return "is running" in r.stdout
-
-        try:
-            wait_until("the CUPS scheduler", running, 30)
-        except Failure as e:
-            fail(f"CUPS did not start: {e}.\n{self.cups_diagnosis()}")
+        self.run_cupsd()
         self.cups("lpadmin", "-p", QUEUE, "-E", "-v", f"file://{self.job_file}", "-P", str(ppd),
                   "-D", "keeps each job as sent")
         self.cups("lpadmin", "-d", QUEUE)
@@ -342,6 +332,33 @@ PreserveJobFiles No
         if QUEUE not in default:
             fail(f"the test queue is not the default: {default}")
         log(f"CUPS at {self.cups_socket}, default queue {QUEUE} (PDF through gziptoany to {self.job_file})")
+
+    def run_cupsd(self, name="cupsd"):
+        """Starts the scheduler on the configuration start_cups wrote and waits until it answers."""
+        cups = self.private / "cups"
+        # Its home too, or it looks for a client.conf in the user's, which the profile does not allow.
+        self.cupsd = self.spawn(name, ["cupsd", "-f", "-c", str(cups / "cupsd.conf"), "-s",
+                                          str(cups / "cups-files.conf")],
+                                env={"PATH": self.xenv["PATH"], "LC_ALL": "C", "HOME": str(cups)},
+                                logdir=self.cups_logs)
+
+        def running():
+            if self.cupsd.poll() is not None:
+                fail(f"cupsd ended with status {self.cupsd.returncode}")
+            r = subprocess.run(["lpstat", "-r"], env=self.cenv, capture_output=True, text=True)
+            return "is running" in r.stdout
+
+        try:
+            wait_until("the CUPS scheduler", running, 30)
+        except Failure as e:
+            fail(f"CUPS did not start: {e}.\n{self.cups_diagnosis()}")
+
+    def stop_cupsd(self):
+        os.killpg(self.cupsd.pid, signal.SIGTERM)
+        try:
+            self.cupsd.wait(30)
+        except subprocess.TimeoutExpired:
+            fail("cupsd did not stop within 30 s of SIGTERM")
 
     def cups_diagnosis(self):
         """The likely cause of a CUPS failure, for the failure message."""
@@ -1046,7 +1063,11 @@ def run(session, enabled):
         log("update-check: one request for the version file, \"current\" message box dismissed, "
             "no update or self-test window left")
 
-    # 7. The close box of the main window's frame ends the program while the
+    # 7. What the print system does with a job is what the user is told.
+    if on("print-system"):
+        print_system(s, args)
+
+    # 8. The close box of the main window's frame ends the program while the
     # help window is open, as File > Quit would.
     if on("close-box"):
         proc, window = s.launch(args.pellowin, "run4")
@@ -1067,7 +1088,7 @@ def run(session, enabled):
             fail(f"{settings} does not hold the label typed before the close box: {labels}")
         log(f"close-box: status 0, {settings} holds {labels[0]!r}")
 
-    # 8. A saved place far beyond the bottom right corner. The window comes
+    # 9. A saved place far beyond the bottom right corner. The window comes
     # back onto the screen, its frame too, which the window manager adds
     # only after the window is shown; the corrected place is what is saved.
     if on("off-screen"):
@@ -1095,14 +1116,14 @@ def run(session, enabled):
             fail(f"{settings} holds {saved!r}, not the place the window was brought to, top {y}, left {x}")
         log(f"off-screen: the frame lies wholly on the screen at x {x}, y {y}, {w} x {h}; {saved!r} saved")
 
-    # 9. The web host answers as a site moved to https does: a redirection
+    # 10. The web host answers as a site moved to https does: a redirection
     # with an HTML page. No version in it, so the check failed.
     if on("update-moved"):
         s.http_moved = True
         s.update_run("run-update-moved", "e2e-update-moved", "though the server answered 301 Moved Permanently")
         log("update-moved: one request answered 301 Moved Permanently; a message box, no upgrade offer, "
             "no update or self-test window left")
-    # 10. Labels wider than Courier's cells (from the settings file, as typing
+    # 11. Labels wider than Courier's cells (from the settings file, as typing
     # Japanese is beyond xdotool).
     if on("wide-labels"):
         settings.write_text("\n".join(["#Window1Position 70,50", "#PrintBatchSize 1",
@@ -1115,7 +1136,7 @@ def run(session, enabled):
         check_wide_labels(s.new_job(before), WIDE_TOP_LABEL, WIDE_BOTTOM_LABEL)
         s.quit(proc, window, "run-wide-labels")
 
-    # 11. Settings files as people end up with them.
+    # 12. Settings files as people end up with them.
     if on("odd-settings"):
         # A fresh account: the preferences folder, and the one above it, are made for the user alone.
         fresh = s.work / "fresh-home" / "config"
@@ -1170,7 +1191,7 @@ def run(session, enabled):
         settings.unlink()
         log(f"odd-settings: {settings}, a link to a pipe, is left as it was, and the user is told")
 
-    # 12. SIGTERM, as a desktop sends at log-out, while the print dialog waits
+    # 13. SIGTERM, as a desktop sends at log-out, while the print dialog waits
     # for an answer: the dialog goes, the settings are saved, status 0.
     if on("signal"):
         proc, window = s.launch(args.pellowin, "run-signal")
@@ -1193,7 +1214,7 @@ def run(session, enabled):
         label, position = s.saved_settings(settings, SIGNAL_TOP_LABEL, SIGNAL_FRAME, "signal")
         log(f"signal: status 0 {took:.2f} s after SIGTERM, {settings} holds {label!r} and {position!r}")
 
-    # 13. The X server goes away under the program: a display of its own,
+    # 14. The X server goes away under the program: a display of its own,
     # with its own window manager, so the rest of the run keeps its display.
     if on("display-lost"):
         kept = (s.display, s.xenv, s.cenv)
@@ -1225,7 +1246,7 @@ def run(session, enabled):
         log(f"display-lost: the program ended with status {proc.returncode}, no crash; {settings} holds "
             f"{label!r} and {position!r}")
 
-    # 14. "Get Image" through the real file dialog: an AVIF, which libheif
+    # 15. "Get Image" through the real file dialog: an AVIF, which libheif
     # reads, and a one-bit PNG, whose colours survive the scaling; the
     # picture reaches the printed sheet.
     if on("picture"):
@@ -1261,10 +1282,136 @@ def run(session, enabled):
         log(f"clean-exit: {len(s.exits)} run(s) ended with status 0 and no sanitizer report")
 
 
+def job_copies(s, job_id):
+    """The copies the queue was asked for: the "copies" attribute in the job's control file, an IPP
+    message as the scheduler keeps it (value tag 0x21, integer, then the name and a four-byte value)."""
+    number = int(job_id.rsplit("-", 1)[-1])
+    control = (s.private / "cups" / "spool" / f"c{number:05d}").read_bytes()
+    m = re.search(rb"\x21\x00\x06copies\x00\x04(....)", control, re.S)
+    return int.from_bytes(m.group(1), "big") if m else None
+
+
+def print_system(s, args):
+    """A test sheet to a refusing queue, a stopped server, a paused queue and an accepting one."""
+    if not args.update_build:
+        fail("print-system needs --update-build, the program that echoes its message boxes")
+    # The labels the sheets carry: those an earlier run saved, or the defaults.
+    top, bottom = "Fun BINGO 1", "Fun BINGO 2"
+    settings = s.config / "pellowin.txt"
+    for line in (settings.read_text().splitlines() if settings.exists() else []):
+        if line.startswith("#Labels "):
+            top, bottom = line[len("#Labels "):].split(",", 1)
+    # The program's spool files go to a folder of the run's own, to see that none is left.
+    spool = s.work / "spool"
+    spool.mkdir()
+    proc, window = s.launch(args.update_build, "run-print-system", TMPDIR=str(spool))
+    told = []
+
+    def no_spool_left(case):
+        left = sorted(p.name for p in spool.iterdir())
+        if left:
+            fail(f"{case}: the program left {left} in its spool folder")
+
+    def messages():
+        return [line.split("message box: ", 1)[1] for line in Path(s.current_log).read_text(errors="replace")
+                .splitlines() if line.startswith("pellowin_e2e: message box: ")]
+
+    def message_box():
+        s.alive(proc)
+        boxes = [w for w in s.windows(proc, "Pellowin") if w != window]
+        return boxes[0] if boxes else None
+
+    def expect_refusal(case, shot, reason):
+        box = wait_until(f"the message box for {case}", message_box, TIMEOUT_WINDOW)
+        new = messages()[len(told):]
+        prefix = f'The printer "{QUEUE}" did not take the print job: '
+        if len(new) != 1 or not new[0].startswith(prefix) or not re.search(reason, new[0][len(prefix):]):
+            fail(f"{case}: the user was told {new}, not that {QUEUE} did not take the job ({reason})")
+        told.extend(new)
+        s.focus(box)
+        s.screenshot(shot)
+        s.key(box, "Return")
+        wait_until("the message box to close", lambda: not message_box(), TIMEOUT_WINDOW)
+        log(f"{case}: message box {new[0]!r}")
+
+    def expect_silence(case):
+        # The job has been handed over when the dialog closed; a message would follow at once.
+        time.sleep(2)
+        if message_box() or messages()[len(told):]:
+            fail(f"{case}: the user was told {messages()[len(told):]}, though the queue took the job")
+
+    def test_print(shot):
+        s.click(window, TEST_BUTTON)
+        s.accept_print_dialog(proc, shot)
+
+    # An accepting queue, two copies asked for: the queue gets one copy of two
+    # sheets with numbers of their own, and nothing is said.
+    before = s.queue_jobs("all")
+    s.click(window, TEST_BUTTON)
+    dialog = s.wait_print_dialog(proc)
+    # "Options >>" opens the copies tab; six Tabs on, past its tab bar, "Print all" and the page set, is
+    # the number of copies (a changed dialog shows in the page count below).
+    s.focus(dialog)
+    height = s.geometry(dialog)[3]
+    s.key(dialog, "alt+o")
+    wait_until("the print dialog's options to open", lambda: s.geometry(dialog)[3] > height, TIMEOUT_WINDOW)
+    s.key(dialog, *["Tab"] * 6, "ctrl+a", "2")
+    s.screenshot("e2e-copies-dialog")
+    s.key(dialog, "Return")
+    wait_until("the print dialog to close", lambda: not s.windows(proc, "Print"), TIMEOUT_WINDOW)
+    job = s.new_job(before)
+    check_job(job, 2, top, bottom, args.web_host)
+    first, second = ([w["text"] for w in page_words(job, page) if w["text"].isdigit()] for page in (1, 2))
+    if first == second:
+        fail(f"{job.name}: the two copies carry the same numbers")
+    copies = job_copies(s, job.stem)
+    if copies != 1:
+        fail(f"{job.name}: the queue was asked for {copies} copies, not 1")
+    expect_silence("an accepting queue")
+    no_spool_left("an accepting queue")
+    log(f"print-system: two copies asked for gave {job.name}, one copy of two sheets with numbers of their own")
+
+    # A queue that refuses jobs.
+    s.cups("cupsreject", QUEUE)
+    before = s.queue_jobs("all")
+    test_print("e2e-refusing-dialog")
+    expect_refusal("a refusing queue", "e2e-refused-message", "not accepting jobs")
+    if s.queue_jobs("all") != before:
+        fail(f"a refusing queue: jobs {sorted(s.queue_jobs('all') - before)} exist")
+    no_spool_left("a refusing queue")
+    s.cups("cupsaccept", QUEUE)
+
+    # The server stops while the dialog is open.
+    s.click(window, TEST_BUTTON)
+    dialog = s.wait_print_dialog(proc)
+    s.stop_cupsd()
+    s.key(dialog, "Return")
+    expect_refusal("a stopped server", "e2e-server-stopped-message", r"\S")
+    s.run_cupsd("cupsd-restarted")
+    if s.queue_jobs("all") != before:
+        fail(f"a stopped server: jobs {sorted(s.queue_jobs('all') - before)} exist after it restarted")
+    no_spool_left("a stopped server")
+
+    # A paused queue takes the job and holds it.
+    s.cups("cupsdisable", QUEUE)
+    test_print("e2e-paused-dialog")
+    expect_silence("a paused queue")
+    held = wait_until("the held job", lambda: s.queue_jobs("not-completed") - before, TIMEOUT_JOB)
+    s.cups("cupsenable", QUEUE)
+    job = s.new_job(before)
+    if job.stem not in held:
+        fail(f"a paused queue: job {job.stem} printed, not the held {sorted(held)}")
+    check_job(job, 1, top, bottom, args.web_host)
+    no_spool_left("a paused queue")
+    log(f"print-system: the paused queue held {job.stem} and printed it once resumed, with no message")
+    s.quit(proc, window, "run-print-system")
+
+
 def main():
     p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     p.add_argument("--pellowin", required=True, help="the program under test")
-    p.add_argument("--update-build", help="the program built to take its update host from PELLOWIN_E2E_UPDATE_HOST")
+    p.add_argument("--update-build", help="the program built to take its update host from PELLOWIN_E2E_UPDATE_HOST "
+                   "and to echo its message boxes")
     p.add_argument("--version", default="1.1.0", help="the running version, served as the current one")
     p.add_argument("--web-host", default="www.orvane.com", help="the web host the maker line prints")
     p.add_argument("--work", required=True, help="folder for screenshots, logs and print jobs (emptied first)")
