@@ -25,31 +25,31 @@ std::string Lower(std::string s) {
   return s;
 }
 
+constexpr fw::Color kBlack{0, 0, 0, 0};
+// Heading letters and numbers; the maker line; a label, in its colour.
+const DrawState kCardText{"Helvetica", 30, false, kBlack};
+const DrawState kMakerText{"Helvetica", 10, false, kBlack};
+DrawState LabelText(const std::string &color) { return {"Courier", 40, true, ExpectedColor(color)}; }
+
+// Appends the elements of a sheet, each in the state it must be drawn in.
 class Builder {
 public:
-  explicit Builder(const LayoutSpec &layout) : spec_(layout) {}
+  Builder(const LayoutSpec &layout, const fw::Picture *picture) : spec_(layout), picture_(picture) {}
   std::vector<Expected> out;
-
-  void Add(GraphicsCall c) { out.push_back({c}); }
-  void Font(const char *f) { Add({GraphicsCall::TextFont, f}); }
-  void Size(double s) { Add({GraphicsCall::TextSize, {}, s}); }
-  void Bold(bool b) { Add({GraphicsCall::Bold, {}, b ? 1.0 : 0.0}); }
-  void Color(fw::Color color) {
-    GraphicsCall c{GraphicsCall::ForeColor};
-    c.color = color;
-    Add(c);
-  }
-  void Text(const std::string &s, double x, double y, double wrap) { Add({GraphicsCall::DrawString, s, x, y, wrap}); }
 
   void Grid(int card) {
     const CardSpec &c = spec_.cards[size_t(card)];
     for (int row = 0; row < 5; ++row)
       for (int col = 0; col < 5; ++col)
-        if (row != 2 || col != 2) Add({GraphicsCall::DrawRect, {}, c.left + 52 * col, c.top + 52 * row, 50, 50});
+        if (row != 2 || col != 2) {
+          GraphicsCall square{GraphicsCall::DrawRect, {}, c.left + 52 * col, c.top + 52 * row, 50, 50};
+          square.state.color = kBlack;
+          Add(square);
+        }
   }
   void Heading(int card, int column) {
     const CardSpec &c = spec_.cards[size_t(card)];
-    Text(kLetters[column], c.headingX[size_t(column)], c.headingY, 10);
+    Text(kLetters[column], c.headingX[size_t(column)], c.headingY, 10, kCardText);
   }
   void Numbers(int card, int column) {
     const CardSpec &c = spec_.cards[size_t(card)];
@@ -61,6 +61,7 @@ public:
         continue;
       }
       Expected e{{GraphicsCall::DrawString, {}, c.numberX[size_t(column)], c.rowY[size_t(row)], 100}};
+      e.call.state = kCardText;
       e.card = card;
       e.column = column;
       e.row = row;
@@ -69,43 +70,50 @@ public:
     }
   }
   void Label(const std::string &text, const std::string &color, double y) {
-    Font("Courier");
-    Size(40);
-    Bold(true);
-    Color(ExpectedColor(color));
-    Text(text, LabelX(spec_, LengthOf(text)), y, 700);
+    Text(text, LabelX(spec_, LengthOf(text)), y, 700, LabelText(color));
   }
-  void Maker() {
-    Size(10);
-    Text("Orvane  " PELLOWIN_WEB_HOST, spec_.makerX, spec_.makerY, 300);
-  }
-
-  const fw::Picture *picture_ = nullptr;
+  void Maker() { Text("Orvane  " PELLOWIN_WEB_HOST, spec_.makerX, spec_.makerY, 300, kMakerText); }
 
 private:
+  void Add(const GraphicsCall &c) { out.push_back({c}); }
+  void Text(const std::string &s, double x, double y, double wrap, const DrawState &state) {
+    GraphicsCall c{GraphicsCall::DrawString, s, x, y, wrap};
+    c.state = state;
+    Add(c);
+  }
   static int LengthOf(const std::string &utf8) {
     int n = 0;
     for (unsigned char ch : utf8) n += (ch & 0xC0) != 0x80;
     return n;
   }
+
   const LayoutSpec &spec_;
+  const fw::Picture *picture_;
 };
 
-bool SameCall(const GraphicsCall &a, const GraphicsCall &e) {
+// The same element in the same place, and what it is drawn in where that
+// shows on the page: a text's font, size, weight and colour, an outline's
+// colour; a picture looks the same in any state.
+bool SameElement(const GraphicsCall &a, const GraphicsCall &e) {
   if (a.op != e.op) return false;
   switch (e.op) {
-  case GraphicsCall::TextFont: return a.text == e.text;
-  case GraphicsCall::TextSize:
-  case GraphicsCall::Bold: return a.x == e.x;
-  case GraphicsCall::ForeColor: return a.color == e.color;
   case GraphicsCall::DrawString:
-    return a.text == e.text && a.x == e.x && a.y == e.y && a.w == e.w && a.condense == e.condense;
-  case GraphicsCall::DrawRect: return a.x == e.x && a.y == e.y && a.w == e.w && a.h == e.h;
+    return a.text == e.text && a.x == e.x && a.y == e.y && a.w == e.w && a.condense == e.condense && a.state == e.state;
+  case GraphicsCall::DrawRect:
+    return a.x == e.x && a.y == e.y && a.w == e.w && a.h == e.h && a.state.color == e.state.color;
   case GraphicsCall::DrawPicture:
     return a.picture == e.picture && a.x == e.x && a.y == e.y && a.w == e.w && a.h == e.h && a.sx == e.sx &&
            a.sy == e.sy && a.sw == e.sw && a.sh == e.sh;
   default: return true;
   }
+}
+
+std::string Described(const GraphicsCall &c) {
+  std::ostringstream os;
+  os << c;
+  if (c.op == GraphicsCall::DrawString) os << " in " << c.state;
+  else if (c.op == GraphicsCall::DrawRect) os << " in " << ColorText(c.state.color);
+  return os.str();
 }
 
 // A number's text is its plain decimal form: no sign, blank or leading zero.
@@ -177,48 +185,31 @@ fw::Color ExpectedColor(const std::string &name) {
 std::vector<Expected> ExpectedSheet(const LayoutSpec &layout, const std::string &top, const std::string &topColor,
                                     const std::string &bottom, const std::string &bottomColor,
                                     const fw::Picture *picture) {
-  Builder b(layout);
-  b.picture_ = picture;
-  const fw::Color black{0, 0, 0, 0};
+  Builder b(layout, picture);
   if (!layout.cardByCard) {
+    // Piece by piece across the four cards: grids, heading letters letter
+    // by letter, the maker line, the labels, then the numbers column by
+    // column, card 3 before card 2 in column I.
     for (int card = 0; card < 4; ++card) b.Grid(card);
-    b.Font("Helvetica");
-    b.Size(30);
     for (int column = 0; column < 5; ++column)
       for (int card = 0; card < 4; ++card) b.Heading(card, column);
     b.Maker();
     b.Label(top, topColor, layout.topLabelY);
     b.Label(bottom, bottomColor, layout.bottomLabelY);
-    b.Font("Helvetica");
-    b.Bold(false);
-    b.Color(black);
     const int order[5][4] = {{0, 1, 2, 3}, {0, 2, 1, 3}, {0, 1, 2, 3}, {0, 1, 2, 3}, {0, 1, 2, 3}};
     for (int column = 0; column < 5; ++column)
-      for (int card : order[column]) {
-        if (column == 0 && card == 0) b.Size(30);
-        b.Numbers(card, column);
-      }
+      for (int card : order[column]) b.Numbers(card, column);
     return b.out;
   }
+  // Card by card, the labels after the first card's grid, the maker line last.
   for (int card = 0; card < 4; ++card) {
     b.Grid(card);
     if (card == 0) {
       b.Label(top, topColor, layout.topLabelY);
       b.Label(bottom, bottomColor, layout.bottomLabelY);
-      b.Font("Helvetica");
-      b.Size(30);
-      b.Color(black);
-      b.Bold(false);
-    } else {
-      b.Font("Helvetica");
-      b.Size(30);
-      b.Bold(false);
     }
     for (int column = 0; column < 5; ++column) b.Heading(card, column);
-    for (int column = 0; column < 5; ++column) {
-      if (column == 0) b.Size(30);
-      b.Numbers(card, column);
-    }
+    for (int column = 0; column < 5; ++column) b.Numbers(card, column);
   }
   b.Maker();
   return b.out;
@@ -226,45 +217,48 @@ std::vector<Expected> ExpectedSheet(const LayoutSpec &layout, const std::string 
 
 std::vector<DrawnNumber> MatchRun(const std::vector<GraphicsCall> &actual, const std::vector<Expected> &sheet,
                                   int sheets) {
+  // What reached the page, in order; the setters show in each element's state.
+  std::vector<GraphicsCall> drawn;
+  for (const GraphicsCall &c : actual)
+    if (!c.SetsState()) drawn.push_back(c);
+
   std::vector<DrawnNumber> numbers;
   size_t i = 0;
   auto fail = [&](const std::string &what) {
     std::ostringstream os;
-    os << "call " << i << ": " << what;
-    if (i < actual.size()) os << "; drawn: " << actual[i];
+    os << "element " << i << ": " << what;
+    if (i < drawn.size()) os << "; drawn: " << Described(drawn[i]);
     ADD_FAILURE() << os.str();
     return numbers;
   };
   for (int s = 0; s < sheets; ++s) {
     if (s > 0) {
-      if (i >= actual.size() || actual[i].op != GraphicsCall::NextPage) return fail("expected NextPage");
+      if (i >= drawn.size() || drawn[i].op != GraphicsCall::NextPage) return fail("expected NextPage");
       ++i;
     }
     for (const Expected &e : sheet) {
-      if (i >= actual.size()) return fail("the run ended early");
-      const GraphicsCall &a = actual[i];
+      if (i >= drawn.size()) return fail("the run ended early");
+      const GraphicsCall &a = drawn[i];
       if (e.column >= 0) {
         int value = 0;
         const int column = e.column;
         std::ostringstream want;
         want << "a number of column "
-             << "BINGO"[column] << " of card " << e.card + 1 << " at y " << e.call.y << " wrap 100";
+             << "BINGO"[column] << " of card " << e.card + 1 << " at y " << e.call.y << " wrap 100 in " << e.call.state;
         if (a.op != GraphicsCall::DrawString || !PlainDecimal(a.text, value)) return fail(want.str());
         if (value < kBase[column] || value > kBase[column] + 14) return fail(want.str() + ", in its range");
         const double x = value < 10 ? e.smallX : e.call.x;
-        if (a.x != x || a.y != e.call.y || a.w != 100 || a.condense)
+        if (a.x != x || a.y != e.call.y || a.w != 100 || a.condense || !(a.state == e.call.state))
           return fail(want.str() + " and x " + std::to_string(int(x)));
         numbers.push_back({s, e.card, column, e.row, value});
-      } else if (!SameCall(a, e.call)) {
-        std::ostringstream want;
-        want << "expected " << e.call;
-        return fail(want.str());
+      } else if (!SameElement(a, e.call)) {
+        return fail("expected " + Described(e.call));
       }
       ++i;
     }
   }
-  if (i >= actual.size() || actual[i].op != GraphicsCall::Released) return fail("expected the page to be released");
+  if (i >= drawn.size() || drawn[i].op != GraphicsCall::Released) return fail("expected the page to be released");
   ++i;
-  if (i != actual.size()) return fail("calls after the end of the job");
+  if (i != drawn.size()) return fail("calls after the end of the job");
   return numbers;
 }

@@ -174,27 +174,23 @@ TEST_P(LayoutTest, ALabelOfAnyWidthIsCentredOverTheCardsAndKeepsWithinThem) {
     MyBottomLabelText = c.label;
     layout.print();
     for (double y : {layout.topLabelY, layout.bottomLabelY}) {
-      // The size in force when the label is drawn, and the label's width in it.
-      RecordingGraphics measure(std::make_shared<GraphicsLog>());
-      const GraphicsCall *drawn = nullptr;
-      for (const auto &call : log->calls) {
-        if (call.op == GraphicsCall::TextSize) measure.SetTextSize(call.x);
-        if (call.op == GraphicsCall::DrawString && call.w == 700 && call.y == y) {
-          drawn = &call;
-          break;
-        }
-      }
+      const GraphicsCall *drawn = TextAt(700, y);
       ASSERT_TRUE(drawn);
       EXPECT_EQ(drawn->text, c.label);
       EXPECT_FALSE(drawn->condense);
+      EXPECT_EQ(drawn->state.font, "Courier");
+      EXPECT_TRUE(drawn->state.bold);
+      // The label's width in the size it is drawn in.
+      RecordingGraphics measure(std::make_shared<GraphicsLog>());
+      measure.SetTextSize(drawn->state.size);
       const double width = measure.TextWidth(c.label);
       EXPECT_GE(drawn->x, left);
       EXPECT_LE(drawn->x + width, right + 1e-6);
       if (c.smaller) {
-        EXPECT_LT(measure.TextSize(), 40);
+        EXPECT_LT(drawn->state.size, 40);
         EXPECT_GT(width, right - left - 1) << "drawn smaller than it had to be";
       } else {
-        EXPECT_EQ(measure.TextSize(), 40);
+        EXPECT_EQ(drawn->state.size, 40);
       }
       if (!std::isnan(c.x)) EXPECT_EQ(drawn->x, c.x);
       else EXPECT_NEAR(drawn->x + width / 2, layout.labelX[15] + 8 * 24, 1.5);
@@ -218,15 +214,9 @@ TEST_P(LayoutTest, ColourNamesInAnyCaseAndUnknownOnesPrintBlack) {
       MyTopLabelColor = topLabel ? c.name : "Green";
       MyBottomLabelColor = topLabel ? "Green" : c.name;
       layout.print();
-      // The colour in force when the label is drawn.
-      fw::Color inForce{};
-      for (const auto &call : log->calls) {
-        if (call.op == GraphicsCall::ForeColor) inForce = call.color;
-        if (call.op == GraphicsCall::DrawString && call.w == 700 &&
-            call.y == (topLabel ? layout.topLabelY : layout.bottomLabelY))
-          break;
-      }
-      EXPECT_EQ(inForce, c.color) << (topLabel ? "top" : "bottom") << " label";
+      const GraphicsCall *label = TextAt(700, topLabel ? layout.topLabelY : layout.bottomLabelY);
+      ASSERT_TRUE(label);
+      EXPECT_EQ(label->state.color, c.color) << (topLabel ? "top" : "bottom") << " label";
     }
   }
 }

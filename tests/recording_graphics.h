@@ -1,8 +1,10 @@
 #pragma once
 // A drawing surface that draws nothing and writes down every call, state
 // changes included, so a test can read back exactly what a routine drew
-// and in which order. The log outlives the surface: a print run releases
-// its page when it ends, and the log says so.
+// and in which order. Each call carries the drawing state in force, so a
+// test can check what an element looks like without replaying the setters
+// that led to it. The log outlives the surface: a print run releases its
+// page when it ends, and the log says so.
 
 #include "framework/graphics.h"
 
@@ -11,6 +13,15 @@
 #include <ostream>
 #include <string>
 #include <vector>
+
+// Font, size, weight and colour: what a text or an outline is drawn in.
+struct DrawState {
+  std::string font = "System";
+  double size = 12;
+  bool bold = false;
+  fw::Color color{};
+  friend bool operator==(const DrawState &, const DrawState &) = default;
+};
 
 struct GraphicsCall {
   enum Op { TextFont, TextSize, Bold, ForeColor, DrawString, DrawRect, DrawPicture, NextPage, Released };
@@ -21,6 +32,9 @@ struct GraphicsCall {
   bool condense = false;
   fw::Color color{};
   const fw::Picture *picture = nullptr;
+  DrawState state{}; // in force when the call was made; after it, for a setter
+
+  bool SetsState() const { return op == TextFont || op == TextSize || op == Bold || op == ForeColor; }
 };
 
 inline std::ostream &operator<<(std::ostream &os, const GraphicsCall &c);
@@ -43,27 +57,27 @@ public:
   ~RecordingGraphics() override { Add({GraphicsCall::Released}); }
 
   void SetTextFont(const std::string &font) override {
-    font_ = font;
+    state_.font = font;
     Add({GraphicsCall::TextFont, font});
   }
-  std::string TextFont() const override { return font_; }
+  std::string TextFont() const override { return state_.font; }
   void SetTextSize(double points) override {
-    size_ = points;
+    state_.size = points;
     Add({GraphicsCall::TextSize, {}, points});
   }
-  double TextSize() const override { return size_; }
+  double TextSize() const override { return state_.size; }
   void SetBold(bool bold) override {
-    bold_ = bold;
+    state_.bold = bold;
     Add({GraphicsCall::Bold, {}, bold ? 1.0 : 0.0});
   }
-  bool Bold() const override { return bold_; }
+  bool Bold() const override { return state_.bold; }
   void SetForeColor(fw::Color color) override {
-    color_ = color;
+    state_.color = color;
     GraphicsCall c{GraphicsCall::ForeColor};
     c.color = color;
     Add(c);
   }
-  fw::Color ForeColor() const override { return color_; }
+  fw::Color ForeColor() const override { return state_.color; }
 
   void DrawString(const std::string &text, double x, double y, double wrapWidth, bool condense) override {
     GraphicsCall c{GraphicsCall::DrawString, text, x, y, wrapWidth};
@@ -88,7 +102,7 @@ public:
                         (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
       ems += c >= 0x1F000 && c <= 0x1FAFF ? 1.25 : wide ? 1.0 : 0.6;
     }
-    return ems * size_;
+    return ems * state_.size;
   }
   void DrawRect(double x, double y, double width, double height) override {
     Add({GraphicsCall::DrawRect, {}, x, y, width, height});
@@ -105,17 +119,24 @@ public:
   double Height() const override { return 792; }
 
 private:
-  void Add(const GraphicsCall &c) {
-    log_->calls.push_back(c);
+  void Add(GraphicsCall c) {
+    c.state = state_;
+    log_->calls.push_back(std::move(c));
     if (log_->onCall) log_->onCall(log_->calls.back());
   }
 
   std::shared_ptr<GraphicsLog> log_;
-  std::string font_ = "System";
-  double size_ = 12;
-  bool bold_ = false;
-  fw::Color color_{};
+  DrawState state_; // a fresh page's: black, not bold
 };
+
+inline std::string ColorText(fw::Color c) {
+  return std::to_string(c.red) + ',' + std::to_string(c.green) + ',' + std::to_string(c.blue) + ',' +
+         std::to_string(c.alpha);
+}
+
+inline std::ostream &operator<<(std::ostream &os, const DrawState &s) {
+  return os << s.font << ' ' << s.size << (s.bold ? " bold " : " plain ") << ColorText(s.color);
+}
 
 inline std::ostream &operator<<(std::ostream &os, const GraphicsCall &c) {
   static const char *kNames[] = {"TextFont", "TextSize",    "Bold",     "ForeColor", "DrawString",
@@ -125,9 +146,7 @@ inline std::ostream &operator<<(std::ostream &os, const GraphicsCall &c) {
   case GraphicsCall::TextFont: return os << ' ' << c.text;
   case GraphicsCall::TextSize:
   case GraphicsCall::Bold: return os << ' ' << c.x;
-  case GraphicsCall::ForeColor:
-    return os << ' ' << int(c.color.red) << ',' << int(c.color.green) << ',' << int(c.color.blue) << ','
-              << int(c.color.alpha);
+  case GraphicsCall::ForeColor: return os << ' ' << ColorText(c.color);
   case GraphicsCall::DrawString:
     return os << " \"" << c.text << "\" " << c.x << ' ' << c.y << " wrap " << c.w << (c.condense ? " condensed" : "");
   case GraphicsCall::DrawRect: return os << ' ' << c.x << ' ' << c.y << ' ' << c.w << ' ' << c.h;
