@@ -4,9 +4,9 @@
 #include "layout_tables.h"
 #include "recording_graphics.h"
 
-#include "core/app.h"
-#include "core/globals.h"
-#include "core/menubars.h"
+#include "app/app.h"
+#include "state/globals.h"
+#include "state/menubars.h"
 
 #include <gtest/gtest.h>
 

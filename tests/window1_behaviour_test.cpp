@@ -3,8 +3,8 @@
 #include "control_panel_fixture.h"
 #include "recording_graphics.h"
 
-#include "core/app.h"
-#include "core/batchsizes.h"
+#include "app/app.h"
+#include "state/batchsizes.h"
 
 #include "framework/picture_native.h"
 #include "framework/window_native.h"
