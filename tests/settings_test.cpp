@@ -253,4 +253,14 @@ TEST_F(Settings, AFileThatCannotBeReadGivesTheDefaults) {
   fw::SetDesktop(&desktop);
 }
 
+// The store saves without any window: with no control panel open, the
+// position written is the one it would open at.
+TEST_F(Settings, WhatIsLoadedIsSavedBackWithoutTheWindow) {
+  const std::string file = "#Window1Position 120,300\n#PrintBatchSize 50\n#Labels A\\,B,C\\\\D\n"
+                           "#TopLabelColor Purple\n#BottomLabelColor \n#MyPrintFormat Letter \n";
+  LoadFrom(file);
+  EXPECT_EQ(SaveSettings(), std::nullopt);
+  EXPECT_EQ(ReadFileBytes(SettingsPath()), file);
+}
+
 } // namespace
