@@ -28,7 +28,7 @@
 // memory before them.
 
 #include "cards/window1.h"
-#include "core/globals.h"
+#include "state/globals.h"
 
 #include "framework/controls.h"
 #include "framework/graphics.h"

@@ -8,12 +8,12 @@
 // resident memory is its own.
 
 #include "cards/printcards.h"
-#include "core/globals.h"
 #include "framework/graphics.h"
 #include "framework/picture_native.h"
 #include "framework/printing.h"
 #include "framework/seams.h"
 #include "framework/text.h"
+#include "state/globals.h"
 #include "test_picture.h"
 
 #include <QApplication>

@@ -6,8 +6,8 @@
 //
 //   startup_bench [runs]      (default 21; uses $QT_QPA_PLATFORM, else offscreen)
 
+#include "app/startup.h"
 #include "cards/window1.h"
-#include "core/startup.h"
 #include "framework/application.h"
 
 #include <QApplication>

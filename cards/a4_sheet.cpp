@@ -2,7 +2,7 @@
 // the sheet is drawn card by card.
 #include "sheetlayout.h"
 
-#include "core/globals.h"
+#include "state/globals.h"
 
 namespace cardsheet {
 namespace {

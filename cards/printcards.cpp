@@ -2,7 +2,8 @@
 
 #include "sheetlayout.h"
 
-#include "core/globals.h"
+#include "state/globals.h"
+#include "state/printchoices.h"
 
 #include "framework/intlist.h"
 #include "framework/runtime.h"
@@ -68,3 +69,8 @@ void PrintSheets(void (*drawSheet)(fw::Graphics &, fw::IntegerList &)) {
 void PrintCardsUSLetter() { PrintSheets(&cardsheet::DrawUSLetterSheet); }
 
 void PrintCardsA4() { PrintSheets(&cardsheet::DrawA4Sheet); }
+
+void PrintCardsInChosenLayout() {
+  if (A4Chosen()) PrintCardsA4();
+  else PrintCardsUSLetter();
+}

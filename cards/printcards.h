@@ -6,3 +6,7 @@
 // while TestDrive is set; a cancelled dialog prints nothing.
 void PrintCardsUSLetter();
 void PrintCardsA4();
+
+// Prints a batch, or one sheet while TestDrive is set, in the layout the
+// format stands for (A4Chosen): "Print Batch" and "Test" both print here.
+void PrintCardsInChosenLayout();

@@ -1,6 +1,6 @@
 #include "sheetlayout.h"
 
-#include "core/globals.h"
+#include "state/globals.h"
 
 #include "framework/runtime.h"
 #include "framework/text.h"

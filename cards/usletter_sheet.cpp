@@ -2,7 +2,7 @@
 // piece by piece across its four cards.
 #include "sheetlayout.h"
 
-#include "core/globals.h"
+#include "state/globals.h"
 
 #include <initializer_list>
 

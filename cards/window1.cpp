@@ -1,6 +1,6 @@
 #include "window1.h"
 
-#include "core/menubars.h"
+#include "state/menubars.h"
 
 #include "framework/controlbuilder.h"
 #include "framework/propertylist.h"

@@ -1,14 +1,22 @@
 #include "window1.h"
 
-#include "core/batchsizes.h"
-#include "core/globals.h"
-#include "core/printchoices.h"
-#include "core/settings.h"
+#include "printcards.h"
+
+#include "state/batchsizes.h"
+#include "state/globals.h"
+#include "state/printchoices.h"
+#include "state/settings.h"
 
 #include "framework/dialogs.h"
 #include "framework/graphics.h"
 #include "framework/opendialog.h"
 #include "framework/runtime.h"
+
+#include <string_view>
+
+// The settings store finds the control panel in the window registry by
+// this name.
+static_assert(std::string_view(Window1::kClassName) == kWindow1ClassName);
 
 // What the control panel does. The window keeps nothing of its own: every
 // edit goes straight into the shared card design, and what it shows at

@@ -10,9 +10,9 @@
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_input.h"
 
-#include "core/globals.h"
-#include "core/printchoices.h"
-#include "core/settings.h"
+#include "state/globals.h"
+#include "state/printchoices.h"
+#include "state/settings.h"
 
 #include "framework/text.h"
 

@@ -2,8 +2,7 @@
 
 #include "help/windowlists.h"
 
-#include "core/app.h"
-
+#include "framework/application.h"
 #include "framework/controlbuilder.h"
 #include "framework/dialogs.h"
 
@@ -66,5 +65,5 @@ void AboutBox::PushButton1_Action(fw::PushButton &) { fw::GlobalShowURL(AuthorMa
 void AboutBox::PushButton2_Action(fw::PushButton &) { fw::GlobalShowURL(WebSiteAddress()); }
 
 void AboutBox::StaticText4_Open(fw::Label &sender) {
-  sender.SetText(fw::NotNil(App::Instance(), "no application object")->LongVersion());
+  sender.SetText(fw::NotNil(fw::getAppObject(), "no application object")->LongVersion());
 }

@@ -3,7 +3,7 @@
 #include "help/printhelp.h"
 #include "help/windowlists.h"
 
-#include "core/menubars.h"
+#include "state/menubars.h"
 
 #include "framework/controlbuilder.h"
 #include "framework/dialogs.h"

@@ -3,8 +3,7 @@
 #include "help/updatewindow.h"
 #include "help/windowlists.h"
 
-#include "core/app.h"
-
+#include "framework/application.h"
 #include "framework/controlbuilder.h"
 
 using namespace helplists;
@@ -39,7 +38,7 @@ fw::Label *selfTest::StaticText2() const { return ControlAs<fw::Label>("StaticTe
 fw::PushButton *selfTest::PushButton1() const { return ControlAs<fw::PushButton>("PushButton1"); }
 
 void selfTest::StaticText2_Open(fw::Label &sender) {
-  sender.SetText(fw::NotNil(App::Instance(), "no application object")->LongVersion());
+  sender.SetText(fw::NotNil(fw::getAppObject(), "no application object")->LongVersion());
 }
 
 void selfTest::PushButton1_Action(fw::PushButton &) {

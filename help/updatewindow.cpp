@@ -4,8 +4,7 @@
 #include "help/versionfile.h"
 #include "help/windowlists.h"
 
-#include "core/app.h"
-
+#include "framework/application.h"
 #include "framework/controlbuilder.h"
 #include "framework/dialogs.h"
 #include "framework/propertylist.h"
@@ -132,7 +131,7 @@ void updateWindow::hp_PageReceived(fw::HTTPSocket &sender, const std::string &, 
   const bool free = fw::StringEquals(returnValue(content, "Free"), "Yes");
   fw::NotNil(ProgressBar1(), "no progress bar")->SetVisible(false);
 
-  auto app = fw::NotNil(App::Instance(), "no application object");
+  auto app = fw::NotNil(fw::getAppObject(), "no application object");
   if (!IsCurrentVersion(v, app->MajorVersion(), app->MinorVersion(), app->BugVersion())) {
     askUpgrade(v, d, "", free);
     return;
@@ -167,7 +166,7 @@ void updateWindow::askUpgrade(const std::string &newVersion, const std::string &
   dialog.Title = "New version available!";
   dialog.Message = "Version " + newVersion + " is now available. ";
   dialog.Message +=
-      "(You are using version " + fw::NotNil(App::Instance(), "no application object")->ShortVersion() + ".) ";
+      "(You are using version " + fw::NotNil(fw::getAppObject(), "no application object")->ShortVersion() + ".) ";
   if (free) {
     dialog.Message += "This is a free upgrade. ";
     dialog.Message += "Would you like to automatically download ";

@@ -6,9 +6,9 @@
 
 #include "fake_desktop.h"
 
-#include "core/app.h"
-#include "core/globals.h"
-#include "core/startup.h"
+#include "app/app.h"
+#include "app/startup.h"
+#include "state/globals.h"
 
 #include "framework/application.h"
 #include "framework/runtime.h"

@@ -7,10 +7,10 @@
 #include "fake_desktop.h"
 #include "test_files.h"
 
+#include "app/startup.h"
 #include "cards/window1.h"
-#include "core/globals.h"
-#include "core/settings.h"
-#include "core/startup.h"
+#include "state/globals.h"
+#include "state/settings.h"
 
 #include "framework/application.h"
 #include "framework/controls_native.h"

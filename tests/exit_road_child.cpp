@@ -14,8 +14,8 @@
 // of 100 sheets under way (the print dialog answered with a PDF file
 // beside the settings).
 // The settings go where the real desktop puts them (XDG_CONFIG_HOME).
-#include "core/menubars.h"
-#include "core/startup.h"
+#include "app/startup.h"
+#include "state/menubars.h"
 
 #include "cards/window1.h"
 #include "help/helpwindow.h"

@@ -5,7 +5,7 @@
 
 #include "fake_desktop.h"
 
-#include "core/app.h"
+#include "app/app.h"
 #include "help/updatewindow.h"
 
 #include "framework/application.h"

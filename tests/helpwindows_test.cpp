@@ -4,11 +4,11 @@
 #include "help_fixture.h"
 #include "pdf_tools.h"
 
-#include "core/menubars.h"
 #include "help/aboutbox.h"
 #include "help/helpwindow.h"
 #include "help/printhelp.h"
 #include "help/selftest.h"
+#include "state/menubars.h"
 
 #include "framework/controls_native.h"
 #include "framework/date.h"

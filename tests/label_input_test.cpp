@@ -3,7 +3,7 @@
 // limit counts characters, so an emoji is never cut in half.
 #include "control_panel_fixture.h"
 
-#include "core/app.h"
+#include "app/app.h"
 
 #include <QClipboard>
 #include <QComboBox>

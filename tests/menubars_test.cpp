@@ -1,4 +1,4 @@
-#include "core/menubars.h"
+#include "state/menubars.h"
 
 #include "framework/menu_native.h"
 

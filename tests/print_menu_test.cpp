@@ -1,12 +1,16 @@
 // The batch-size, print-format and "Print Batch" commands of the main menu
-// bar, chosen through the application's menu dispatch.
+// bar, chosen through the application's menu dispatch, and the layout that
+// the print format stands for wherever it counts.
+#include "control_panel_fixture.h"
 #include "fake_desktop.h"
 #include "layout_tables.h"
 #include "recording_graphics.h"
 
-#include "core/app.h"
-#include "core/globals.h"
-#include "core/menubars.h"
+#include "app/app.h"
+#include "state/globals.h"
+#include "state/menubars.h"
+
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -74,30 +78,53 @@ TEST_F(MenuCommandTest, APrintFormatCommandSetsTheFormatAndMovesTheMark) {
   EXPECT_FALSE(Checked("PrintFormatA4"));
 }
 
-TEST_F(MenuCommandTest, PrintBatchPicksTheLayoutByFormatIgnoringCase) {
+// A format from the settings file, in any letter case and with blanks
+// around it, stands for one layout: the one the control panel ticks when it
+// opens, and the one "Print Batch" and "Test" print. The value itself is
+// kept as it came.
+using PrintFormatTest = ControlPanelTest;
+
+TEST_F(PrintFormatTest, TheFormatDecidesTheMarkAndTheLayoutOfEveryPrint) {
   const struct {
     const char *format;
     const LayoutSpec *layout;
   } cases[] = {
+      {"A4", &A4Spec()},
+      {"a4", &A4Spec()},
+      {" A4 ", &A4Spec()},
+      {" a4 ", &A4Spec()},
       {"US Letter", &USLetterSpec()},
       {"us letter", &USLetterSpec()},
       {"US LETTER", &USLetterSpec()},
-      {"A4", &A4Spec()},
-      {" a4 ", &A4Spec()},
+      {"us LETTER", &USLetterSpec()},
       // Whatever the "A4" item does not stand for, "US Letter" does, and it
       // has the check mark: that layout prints.
       {"US Letter ", &USLetterSpec()},
       {"", &USLetterSpec()},
       {"Letter", &USLetterSpec()},
   };
-  PrintBatchSize = 2;
   for (const auto &c : cases) {
     SCOPED_TRACE(std::string("format \"") + c.format + "\"");
+    WriteSettings(std::string("#PrintBatchSize 5\n#MyPrintFormat ") + c.format + "\n");
+    InitDirectives();
+    auto w = Start();
+    const bool a4 = c.layout == &A4Spec();
+    EXPECT_EQ(w->PrintFormatA4()->Checked(), a4);
+    EXPECT_EQ(w->PrintFormatUSLetter()->Checked(), !a4);
+
+    auto log = std::make_shared<GraphicsLog>();
+    desktop.printSurface = [log] { return std::make_unique<RecordingGraphics>(log); };
+    const std::vector<Expected> sheet =
+        ExpectedSheet(*c.layout, MyTopLabelText, MyTopLabelColor, MyBottomLabelText, MyBottomLabelColor, nullptr);
+    // Each whole run matches the chosen layout's table.
+    EXPECT_TRUE(fw::NotNil(App::Instance())->HandleMenuCommand("FilePrintBatch"));
+    MatchRun(log->calls, sheet, 5);
     log->calls.clear();
-    MyPrintFormat = c.format;
-    EXPECT_TRUE(app->HandleMenuCommand("FilePrintBatch"));
-    // The whole run matches the chosen layout's table.
-    MatchRun(log->calls, ExpectedSheet(*c.layout, "", "", "", "", nullptr), 2);
+    QTest::mouseClick(fw::WidgetOf(*w->TakeTestDrive()), Qt::LeftButton);
+    MatchRun(log->calls, sheet, 1);
+    EXPECT_EQ(MyPrintFormat, c.format);
+    desktop.printSurface = nullptr;
+    w->Close();
   }
 }
 

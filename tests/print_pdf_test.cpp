@@ -6,9 +6,9 @@
 #include "test_picture.h"
 
 #include "cards/printcards.h"
-#include "core/globals.h"
 #include "framework/picture_native.h"
 #include "framework/printing.h"
+#include "state/globals.h"
 
 #include <gtest/gtest.h>
 

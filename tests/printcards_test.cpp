@@ -7,8 +7,8 @@
 
 #include "cards/printcards.h"
 #include "cards/window1.h"
-#include "core/globals.h"
 #include "framework/picture_native.h"
+#include "state/globals.h"
 
 #include <gtest/gtest.h>
 

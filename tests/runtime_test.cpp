@@ -1,6 +1,6 @@
 #include "fake_desktop.h"
 
-#include "core/startup.h"
+#include "app/startup.h"
 
 #include "framework/controlbuilder.h"
 #include "framework/controls.h"

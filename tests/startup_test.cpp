@@ -1,9 +1,9 @@
 #include "fake_desktop.h"
 
+#include "app/app.h"
+#include "app/startup.h"
 #include "cards/window1.h"
-#include "core/app.h"
-#include "core/menubars.h"
-#include "core/startup.h"
+#include "state/menubars.h"
 
 #include "framework/application.h"
 #include "framework/menu_native.h"

@@ -3,8 +3,8 @@
 #include "control_panel_fixture.h"
 #include "recording_graphics.h"
 
-#include "core/app.h"
-#include "core/batchsizes.h"
+#include "app/app.h"
+#include "state/batchsizes.h"
 
 #include "framework/picture_native.h"
 #include "framework/window_native.h"
@@ -78,24 +78,6 @@ TEST_F(Window1Test, BatchSizeMarkAtOpen) {
     expected[c.marked] = true;
     EXPECT_EQ(BatchMarks(*w), expected);
     EXPECT_EQ(PrintBatchSize, kBatchSizeItems[c.marked].sheets) << "a run prints what the menu ticks";
-    w->Close();
-  }
-}
-
-TEST_F(Window1Test, PrintFormatMarkAtOpen) {
-  const struct {
-    const char *format;
-    bool a4;
-  } cases[] = {{"A4", true},         {"a4", true},          {" A4 ", true}, {"US Letter", false},
-               {"us LETTER", false}, {"US Letter ", false}, {"", false},    {"Letter", false}};
-  for (const auto &c : cases) {
-    SCOPED_TRACE(c.format);
-    WriteSettings(std::string("#MyPrintFormat ") + c.format + "\n");
-    InitDirectives();
-    auto w = Start();
-    EXPECT_EQ(w->PrintFormatA4()->Checked(), c.a4);
-    EXPECT_EQ(w->PrintFormatUSLetter()->Checked(), !c.a4);
-    EXPECT_EQ(MyPrintFormat, c.format);
     w->Close();
   }
 }
@@ -494,25 +476,12 @@ TEST_F(Window1Test, ClosingWritesTheSettingsThenQuits) {
 } // namespace
 
 // ---- Test ----------------------------------------------------------------
+// The layout it prints in is the format's (print_menu_test.cpp).
 
-// The left edge of the upper right card's grid: 308 in the US Letter
-// layout, 305 in the A4 layout.
-double SecondCardLeft(const GraphicsLog &log) {
-  double left = 1e9;
-  for (const GraphicsCall &c : log.calls)
-    if (c.op == GraphicsCall::DrawRect && c.y == 100 && c.x > 258) left = std::min(left, c.x);
-  return left;
-}
-
-TEST_F(GetImage, TestPrintsOneSheetInTheLayoutTheFormatSelects) {
-  const struct {
-    const char *format;
-    double secondCardLeft;
-  } cases[] = {{"US Letter", 308}, {"us letter", 308}, {"US Letter ", 308}, {"", 308},
-               {"Letter", 308},    {"A4", 305},        {" a4 ", 305}};
-  for (const auto &c : cases) {
-    SCOPED_TRACE(c.format);
-    WriteSettings(std::string("#PrintBatchSize 100\n#MyPrintFormat ") + c.format + "\n");
+TEST_F(GetImage, TestPrintsOneSheetWithThePicture) {
+  for (const char *format : {"US Letter", "A4"}) {
+    SCOPED_TRACE(format);
+    WriteSettings(std::string("#PrintBatchSize 100\n#MyPrintFormat ") + format + "\n");
     InitDirectives();
     auto w = Start();
     Choose(*w, Put("quarters.png", Encoded(Quadrants(400, 200), "PNG")));
@@ -525,7 +494,6 @@ TEST_F(GetImage, TestPrintsOneSheetInTheLayoutTheFormatSelects) {
       EXPECT_EQ(desktop.printDialogs, dialogsBefore + 1) << "press " << press;
       EXPECT_EQ(log->Count(GraphicsCall::NextPage), 0) << "one sheet, whatever the batch size";
       EXPECT_EQ(log->Count(GraphicsCall::DrawRect), 96);
-      EXPECT_EQ(SecondCardLeft(*log), c.secondCardLeft);
       EXPECT_EQ(log->Count(GraphicsCall::DrawPicture), 4);
       for (const GraphicsCall &call : log->calls) {
         if (call.op == GraphicsCall::DrawPicture) {

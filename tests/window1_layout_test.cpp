@@ -1,7 +1,7 @@
 #include "app_fixture.h"
 
 #include "cards/window1.h"
-#include "core/menubars.h"
+#include "state/menubars.h"
 
 #include "framework/controls_native.h"
 #include "framework/window_native.h"

@@ -1,4 +1,4 @@
-#include "core/startup.h"
+#include "app/startup.h"
 #include "framework/application.h"
 #include "framework/graphics.h"
 #include "framework/seams.h"

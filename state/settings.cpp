@@ -1,13 +1,12 @@
 #include "settings.h"
 
-#include "core/globals.h"
-#include "core/printchoices.h"
-
-#include "cards/window1.h"
+#include "state/globals.h"
+#include "state/printchoices.h"
 
 #include "framework/runtime.h"
 #include "framework/text.h"
 #include "framework/textlines.h"
+#include "framework/window.h"
 
 #include <cstddef>
 #include <optional>
@@ -182,8 +181,13 @@ std::optional<std::string> SaveSettings() {
   // than today's changes, which the user is told are not kept. The stream
   // is dropped unclosed, which leaves the file as it was.
   if (g_keepUnreadFile) return notSaved("it could not be read when Pellowin started, so it is left as it was");
-  auto window = fw::NotNil(Window1::Instance(), "no main window");
-  out->WriteLine("#Window1Position " + fw::StringStrInt32(window->Top()) + "," + fw::StringStrInt32(window->Left()));
+  // The main window as the registry holds it, so the store needs nothing
+  // from the windows above it. Without one (a save before it opened) the
+  // position is the one it would open at.
+  const auto window = fw::RuntimeGetImplicitWindow(kWindow1ClassName);
+  const int32_t top = window ? window->Top() : Window1Top;
+  const int32_t left = window ? window->Left() : Window1Left;
+  out->WriteLine("#Window1Position " + fw::StringStrInt32(top) + "," + fw::StringStrInt32(left));
   out->WriteLine("#PrintBatchSize " + fw::StringStrInt32(PrintBatchSize));
   // A line break inside a value would end the reading there at the next
   // start and lose every setting after it, so each value stays on its line.

@@ -1,6 +1,6 @@
 #include "menubars.h"
 
-#include "core/batchsizes.h"
+#include "state/batchsizes.h"
 
 #include "framework/runtime.h"
 

@@ -1,8 +1,6 @@
 #include "printchoices.h"
 
-#include "core/globals.h"
-
-#include "cards/printcards.h"
+#include "state/globals.h"
 
 #include "framework/text.h"
 
@@ -19,9 +17,4 @@ bool A4Chosen() {
   if (first == std::string::npos) return false;
   const size_t last = MyPrintFormat.find_last_not_of(" \t");
   return fw::StringEquals(MyPrintFormat.substr(first, last - first + 1), "A4");
-}
-
-void PrintCardsInChosenLayout() {
-  if (A4Chosen()) PrintCardsA4();
-  else PrintCardsUSLetter();
 }

@@ -1,15 +1,16 @@
 #include "app.h"
 
-#include "core/batchsizes.h"
-#include "core/globals.h"
-#include "core/printchoices.h"
-#include "core/settings.h"
-#include "core/startup.h"
+#include "app/startup.h"
 
+#include "cards/printcards.h"
 #include "help/aboutbox.h"
 #include "help/helpwindow.h"
 #include "help/printhelp.h"
 #include "help/selftest.h"
+
+#include "state/batchsizes.h"
+#include "state/globals.h"
+#include "state/settings.h"
 
 #include "framework/runtime.h"
 

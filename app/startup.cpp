@@ -1,11 +1,12 @@
 #include "startup.h"
 
-#include "core/app.h"
-#include "core/globals.h"
-#include "core/menubars.h"
-#include "core/settings.h"
+#include "app/app.h"
 
 #include "cards/window1.h"
+
+#include "state/globals.h"
+#include "state/menubars.h"
+#include "state/settings.h"
 
 #include "framework/application.h"
 #include "framework/dialogs.h"

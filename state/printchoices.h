@@ -3,7 +3,7 @@
 // size and any layout name; these decide, for the check marks and for every
 // print run alike, which menu choice such a value stands for.
 
-#include "core/batchsizes.h"
+#include "state/batchsizes.h"
 
 #include <cstdint>
 
@@ -20,6 +20,3 @@ const BatchSizeItem &BatchSizeItemFor(int32_t sheets);
 // "US Letter". The check mark, "Print Batch" and "Test" all ask here; the
 // value itself stays as it came, and is saved so.
 bool A4Chosen();
-
-// Prints a batch, or one sheet while TestDrive is set, in the chosen layout.
-void PrintCardsInChosenLayout();

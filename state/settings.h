@@ -49,7 +49,8 @@ void ApplyDirectives(void (*eachRecord)() = nullptr);
 // when it cannot be read.
 void LoadSettings();
 // Writes the settings file anew from the setting variables and the live
-// main window's position. A line break inside a value is written as a
+// main window's position (with no main window open, Window1Top and
+// Window1Left, where it opens). A line break inside a value is written as a
 // blank, so every value stays on its line. Whatever goes wrong, the
 // previous file is either replaced whole or left as it was. A file that
 // the last LoadSettings found but could not read is never replaced: it

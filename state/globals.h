@@ -23,6 +23,9 @@ extern std::shared_ptr<fw::Picture> FSImage;
 constexpr int kFreeSquare = 100;
 extern int32_t Window1Top;
 extern int32_t Window1Left;
+// The class name the control panel is registered under in the framework's
+// window registry, where the settings store finds its live position.
+inline constexpr char kWindow1ClassName[] = "Window1.Window1";
 
 // Puts every shared value back to its start state: zero, false, none, "".
 void ResetSharedValues();
