@@ -1,7 +1,7 @@
 // The About box, the self-test window, the help window and the printing of
 // the help text.
 #include "graphics_recorder.h"
-#include "help_fixture.h"
+#include "program_fixture.h"
 #include "pdf_tools.h"
 
 #include "core/menubars.h"
@@ -24,7 +24,7 @@
 
 namespace {
 
-using HelpWindows = HelpFixture;
+using HelpWindows = ProgramTest;
 
 // ---- The three commands that show a window -------------------------------
 
@@ -36,7 +36,7 @@ struct ShowCase {
 };
 void PrintTo(const ShowCase &c, std::ostream *os) { *os << c.name; }
 
-class ShowCommand : public HelpFixture, public ::testing::WithParamInterface<ShowCase> {};
+class ShowCommand : public ProgramTest, public ::testing::WithParamInterface<ShowCase> {};
 
 TEST_P(ShowCommand, OpensOneWindowHoweverOftenChosenAndDeclinesTheCommand) {
   const ShowCase &c = GetParam();
@@ -159,10 +159,10 @@ TEST_F(HelpWindows, TheHiddenButtonReportsTheSelection) {
 
 // ---- Printing the help text ----------------------------------------------
 
-class HelpPrinting : public HelpFixture {
+class HelpPrinting : public ProgramTest {
 protected:
   void SetUp() override {
-    HelpFixture::SetUp();
+    ProgramTest::SetUp();
     log = std::make_shared<DrawLog>();
     desktop.printSurface = [l = log] { return std::make_unique<GraphicsRecorder>(l); };
   }

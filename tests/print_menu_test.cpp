@@ -1,7 +1,7 @@
 // The batch-size, print-format and "Print Batch" commands of the main menu
 // bar, chosen through the application's menu dispatch.
-#include "fake_desktop.h"
 #include "layout_tables.h"
+#include "program_fixture.h"
 #include "recording_graphics.h"
 
 #include "core/app.h"
@@ -15,20 +15,11 @@ namespace {
 const char *const kSizeItems[6] = {"PrintBatchSizeSheet", "PrintBatchSizeSheets", "UntitledItem1",
                                    "UntitledItem2",       "UntitledItem3",        "UntitledItem4"};
 
-class MenuCommandTest : public ::testing::Test {
+class MenuCommandTest : public ProgramTest {
 protected:
   void SetUp() override {
-    ResetSharedValues();
-    app = std::make_shared<App>();
-    app->SetMenuBar(MenuBar1::Instance());
-    fw::RuntimeRegisterAppObject(app);
-    app->AddMenuHandlers();
+    ProgramTest::SetUp();
     desktop.printSurface = [this] { return std::make_unique<RecordingGraphics>(log); };
-  }
-  void TearDown() override {
-    fw::RuntimeRegisterAppObject(nullptr);
-    MenuBar1::Release();
-    ResetSharedValues();
   }
 
   bool Checked(const char *name) const { return MenuBar1::Instance()->_Lookup(name)->Checked(); }
@@ -38,8 +29,6 @@ protected:
     return marks;
   }
 
-  FakeDesktop desktop;
-  std::shared_ptr<App> app;
   std::shared_ptr<GraphicsLog> log = std::make_shared<GraphicsLog>();
 };
 
@@ -48,7 +37,7 @@ TEST_F(MenuCommandTest, ABatchSizeCommandMarksOnlyItsItemAndSetsTheSize) {
   PrintBatchSize = 7; // as a settings file may leave it
   for (int chosen : {4, 0, 5, 2, 2, 3, 1}) {
     SCOPED_TRACE(kSizeItems[chosen]);
-    EXPECT_TRUE(app->HandleMenuCommand(kSizeItems[chosen]));
+    EXPECT_TRUE(app().HandleMenuCommand(kSizeItems[chosen]));
     std::vector<bool> want(6, false);
     want[size_t(chosen)] = true;
     EXPECT_EQ(SizeMarks(), want);
@@ -63,12 +52,12 @@ TEST_F(MenuCommandTest, ABatchSizeCommandMarksOnlyItsItemAndSetsTheSize) {
 
 TEST_F(MenuCommandTest, APrintFormatCommandSetsTheFormatAndMovesTheMark) {
   MyPrintFormat = "letter";
-  EXPECT_TRUE(app->HandleMenuCommand("PrintFormatA4"));
+  EXPECT_TRUE(app().HandleMenuCommand("PrintFormatA4"));
   EXPECT_EQ(MyPrintFormat, "A4");
   EXPECT_TRUE(Checked("PrintFormatA4"));
   EXPECT_FALSE(Checked("PrintFormatUSLetter"));
 
-  EXPECT_TRUE(app->HandleMenuCommand("PrintFormatUSLetter"));
+  EXPECT_TRUE(app().HandleMenuCommand("PrintFormatUSLetter"));
   EXPECT_EQ(MyPrintFormat, "US Letter");
   EXPECT_TRUE(Checked("PrintFormatUSLetter"));
   EXPECT_FALSE(Checked("PrintFormatA4"));
@@ -95,7 +84,7 @@ TEST_F(MenuCommandTest, PrintBatchPicksTheLayoutByFormatIgnoringCase) {
     SCOPED_TRACE(std::string("format \"") + c.format + "\"");
     log->calls.clear();
     MyPrintFormat = c.format;
-    EXPECT_TRUE(app->HandleMenuCommand("FilePrintBatch"));
+    EXPECT_TRUE(app().HandleMenuCommand("FilePrintBatch"));
     // The whole run matches the chosen layout's table.
     MatchRun(log->calls, ExpectedSheet(*c.layout, "", "", "", "", nullptr), 2);
   }
@@ -105,7 +94,7 @@ TEST_F(MenuCommandTest, PrintBatchWithTheDialogCancelledReturnsTrueQuietly) {
   desktop.printSurface = nullptr;
   MyPrintFormat = "US Letter";
   PrintBatchSize = 5;
-  EXPECT_TRUE(app->HandleMenuCommand("FilePrintBatch"));
+  EXPECT_TRUE(app().HandleMenuCommand("FilePrintBatch"));
   EXPECT_EQ(desktop.printDialogs, 1);
   EXPECT_TRUE(desktop.messages.empty());
   EXPECT_TRUE(log->calls.empty());

@@ -116,7 +116,7 @@ TEST_P(PrintPdfTest, ABatchPrintsOneFullSheetPerPage) {
   }
 
   // Four pictures a sheet, all of them one image stored once.
-  const QStringList images = RunTool("pdfimages", {"-list", QString::fromStdString(path)}).split('\n');
+  const QStringList images = ToolOutput("pdfimages", {"-list", QString::fromStdString(path)}).split('\n');
   int drawn = 0;
   std::set<QString> objects;
   for (const QString &line : images) {

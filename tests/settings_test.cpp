@@ -1,6 +1,6 @@
 // The settings file: reading every kind of file into the setting
 // variables, and writing it back when the control panel closes.
-#include "control_panel_fixture.h"
+#include "program_fixture.h"
 
 #include "core/app.h"
 
@@ -63,7 +63,7 @@ struct NoPreferencesFolder : FakeDesktop {
   std::string PreferencesFolder() override { return {}; }
 };
 
-class Settings : public ControlPanelTest {
+class Settings : public ProgramTest {
 protected:
   // A fresh run that reads the file (or its absence) and nothing else.
   Values LoadFrom(const std::optional<std::string> &file) {
@@ -267,7 +267,6 @@ TEST_F(Settings, AFileThatCannotBeReadGivesTheDefaults) {
     LoadSettings();
     EXPECT_EQ(Loaded(), kDefaults) << "no preferences folder";
   }
-  fw::SetDesktop(&desktop);
 }
 
 TEST_F(Settings, DirectivesLiveFromStartToExit) {
@@ -526,7 +525,6 @@ TEST_F(Settings, ASaveThatCannotBeWrittenIsToldAndTheFileKept) {
     EXPECT_EQ(noFolder.messages,
               std::vector<std::string>{"The settings could not be saved: there is no preferences folder."});
   }
-  fw::SetDesktop(&desktop);
 }
 
 } // namespace

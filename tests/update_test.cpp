@@ -1,7 +1,8 @@
 // The update check, end to end: the self-test window's button, the update
 // window, and a real HTTP server on 127.0.0.1 serving the version file.
-#include "help_fixture.h"
+#include "program_fixture.h"
 #include "local_http_server.h"
+#include "loop_watchdog.h"
 #include "modal_dialog.h"
 #include "upgrade_question.h"
 
@@ -36,10 +37,10 @@ std::string CommunicationError(int code) {
          ")";
 }
 
-class UpdateCheck : public HelpFixture {
+class UpdateCheck : public ProgramTest {
 protected:
   void SetUp() override {
-    HelpFixture::SetUp();
+    ProgramTest::SetUp();
     SetUpdateHost(server.HostPort());
     desktop.onMessage = [this](const std::string &) { Snapshot(); };
     desktop.answerDialog = [this](const fw::MessageDialogSpec &request) {
@@ -64,13 +65,10 @@ protected:
   // Presses "Check for Updates" and returns once the update window is gone;
   // a check that never ends is closed after a while and fails the test.
   void RunCheck() {
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, [] {
-      ADD_FAILURE() << "the update check did not end";
-      if (auto w = LiveUpdateWindow()) w->Close();
-    });
-    watchdog.start(15000);
+    LoopWatchdog watchdog(
+        "the update check did not end", [] {
+          if (auto w = LiveUpdateWindow()) w->Close();
+        }, 15000);
     selfTest::Instance()->PushButton1()->Push();
     EXPECT_EQ(LiveCount(updateWindow::kClassName), 0);
     EXPECT_EQ(LiveCount(selfTest::kClassName), 0);
@@ -195,13 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(UpdateCheck, SendsExactlyTheRequestForTheVersionFile) {
   server.reply = Ok(kV110);
   RunCheck();
-  EXPECT_EQ(server.request, "GET /Updates/pellowin.xml HTTP/1.0\r\n"
-                            "Accept: */*\r\n"
-                            "Accept-Language: en\r\n"
-                            "Host: " +
-                                server.HostPort() +
-                                "\r\n"
-                                "\r\n");
+  EXPECT_EQ(server.request, server.GetRequest("/Updates/pellowin.xml"));
 }
 
 TEST_F(UpdateCheck, WhileWaitingItShowsTheBusyBarAndCancelDropsTheRequest) {
@@ -219,7 +211,7 @@ TEST_F(UpdateCheck, WhileWaitingItShowsTheBusyBarAndCancelDropsTheRequest) {
   EXPECT_TRUE(busy);
   EXPECT_TRUE(selfTestGone);
   EXPECT_EQ(status, "Checking for update...");
-  QTRY_VERIFY_WITH_TIMEOUT(server.clientGone, 5000);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return server.clientGone; }, 5000));
   EXPECT_TRUE(desktop.messages.empty());
   EXPECT_EQ(desktop.dialogs, 0);
   EXPECT_EQ(desktop.beeps, 0);

@@ -1,6 +1,7 @@
 // The control panel at work: what it shows when it opens, typing and
 // choosing, "Get Image", "Test", and closing.
-#include "control_panel_fixture.h"
+#include "loop_watchdog.h"
+#include "program_fixture.h"
 #include "recording_graphics.h"
 
 #include "core/app.h"
@@ -34,7 +35,7 @@
 
 namespace {
 
-using Window1Test = ControlPanelTest;
+using Window1Test = ProgramTest;
 
 QComboBox *BoxOf(fw::ComboBox *box) { return qobject_cast<QComboBox *>(fw::WidgetOf(*box)); }
 
@@ -479,12 +480,9 @@ TEST_F(Window1Test, ClosingWritesTheSettingsThenQuits) {
     auto w = Start();
     MyTopLabelText = road;
     QTimer::singleShot(0, [&, close = close] { close(*w); });
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-    guard.start(20000);
+    LoopWatchdog watchdog("closing did not quit");
     fw::RuntimeRun();
-    guard.stop();
+    watchdog.Stop();
     EXPECT_EQ(fw::RuntimeExit(), 0);
     EXPECT_FALSE(w->IsOpen());
     EXPECT_NE(ReadSettings().find(std::string("#Labels ") + road + ","), std::string::npos) << ReadSettings();

@@ -1,4 +1,4 @@
-#include "app_fixture.h"
+#include "program_fixture.h"
 
 #include "cards/window1.h"
 #include "core/menubars.h"
@@ -52,10 +52,10 @@ std::string ClassOf(fw::Control *c) {
   return "?";
 }
 
-class ControlPanel : public AppFixture {
+class ControlPanel : public ProgramTest {
 protected:
   void SetUp() override {
-    AppFixture::SetUp();
+    ProgramTest::SetUp();
     window = Window1::Instance();
   }
   std::shared_ptr<Window1> window;

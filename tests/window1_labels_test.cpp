@@ -1,7 +1,7 @@
 // The label fields and colour boxes are one-line inputs: a pasted line
 // break becomes a blank and never reaches the settings file, and the label
 // limit counts characters, so an emoji is never cut in half.
-#include "control_panel_fixture.h"
+#include "program_fixture.h"
 
 #include "core/app.h"
 
@@ -12,7 +12,7 @@
 
 namespace {
 
-using LabelInput = ControlPanelTest;
+using LabelInput = ProgramTest;
 
 QLineEdit *BoxEditOf(fw::ComboBox *box) { return qobject_cast<QComboBox *>(fw::WidgetOf(*box))->lineEdit(); }
 
