@@ -1,8 +1,8 @@
 // Card sheets printed for real: the print run goes through Qt's printer
 // into PDF files (kept in the build tree to look at), which poppler reads
 // back: pages, paper, texts, fonts, and that nothing falls off the page.
-#include "fake_desktop.h"
 #include "pdf_tools.h"
+#include "program_fixture.h"
 #include "test_picture.h"
 
 #include "cards/printcards.h"
@@ -42,12 +42,7 @@ struct PdfCase {
   double width, height; // paper, points
 };
 
-class PrintPdfTest : public ::testing::TestWithParam<PdfCase> {
-protected:
-  void SetUp() override { ResetSharedValues(); }
-  void TearDown() override { ResetSharedValues(); }
-  FakeDesktop desktop;
-};
+class PrintPdfTest : public ProgramTest, public ::testing::WithParamInterface<PdfCase> {};
 
 // Each test process prints into a folder of its own: ctest runs every case
 // in a process of its own and the whole program shuffled at the same time,
@@ -152,12 +147,7 @@ struct LabelCase {
   bool fits; // at 40 points, over the cards
 };
 
-class PrintedLabelTest : public ::testing::TestWithParam<std::tuple<PdfCase, LabelCase>> {
-protected:
-  void SetUp() override { ResetSharedValues(); }
-  void TearDown() override { ResetSharedValues(); }
-  FakeDesktop desktop;
-};
+class PrintedLabelTest : public ProgramTest, public ::testing::WithParamInterface<std::tuple<PdfCase, LabelCase>> {};
 
 // Poppler reads no colour-emoji glyphs back: the text it finds is the
 // label without its blanks and emoji.
@@ -291,12 +281,7 @@ struct CopiesCase {
   int sheets;
 };
 
-class CopiesTest : public ::testing::TestWithParam<CopiesCase> {
-protected:
-  void SetUp() override { ResetSharedValues(); }
-  void TearDown() override { ResetSharedValues(); }
-  FakeDesktop desktop;
-};
+class CopiesTest : public ProgramTest, public ::testing::WithParamInterface<CopiesCase> {};
 
 TEST_P(CopiesTest, EveryCopyIsASheetOfItsOwnWithFreshNumbers) {
   const CopiesCase &c = GetParam();
