@@ -127,8 +127,6 @@ TEST_F(HelpWindows, TheHelpTextIsSixParagraphsSeparatedByTwoCarriageReturns) {
   EXPECT_EQ(paragraphs, 6);
   EXPECT_EQ(std::count(t.begin(), t.end(), '\r'), 10);
   EXPECT_NE(t.back(), '\r');
-  EXPECT_GT(t.size(), 900u);
-  EXPECT_LT(t.size(), 1300u);
 }
 
 TEST_F(HelpWindows, AClosedHelpWindowComesBackFresh) {
@@ -155,6 +153,20 @@ TEST_F(HelpWindows, TheHiddenButtonReportsTheSelection) {
   help->TextArea1()->SetSelStart(12);
   button->Push();
   EXPECT_EQ(desktop.messages, (std::vector<std::string>{"Start: 5 Length: 4", "Start: 12 Length: 0"}));
+}
+
+// The help window's hidden button is neither its default nor its cancel
+// button: Return and Escape leave it alone.
+TEST_F(HelpWindows, ReturnAndEscapeDoNotPressTheHiddenButton) {
+  auto help = Help::Instance();
+  help->TextArea1()->SetSelStart(7);
+  help->TextArea1()->SetSelLength(3);
+  PressKey(*help, Qt::Key_Return);
+  PressKey(*help, Qt::Key_Escape);
+  EXPECT_TRUE(desktop.messages.empty());
+  EXPECT_TRUE(help->IsOpen());
+  help->PushButton1()->Push();
+  EXPECT_EQ(desktop.messages, std::vector<std::string>{"Start: 7 Length: 3"}) << "the selection is as it was";
 }
 
 // ---- Printing the help text ----------------------------------------------

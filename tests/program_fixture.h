@@ -21,10 +21,14 @@
 #include "framework/controls_native.h"
 #include "framework/runtime.h"
 #include "framework/window.h"
+#include "framework/window_native.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLineEdit>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -77,7 +81,27 @@ protected:
   void WriteSettings(const std::string &bytes) const { WriteFileBytes(SettingsPath(), bytes); }
   std::string ReadSettings() const { return ReadFileBytes(SettingsPath()); }
 
+  // Makes the window the active one, as a click on it would, and waits
+  // until it is.
+  static void Activate(fw::Window &w) {
+    QWidget *widget = w.native().widget.data();
+    widget->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(widget)) << w.ClassName();
+  }
+
+  // A key pressed in the window: it goes to the control that has the focus
+  // and from there, unless taken, up to the window.
+  static void PressKey(fw::Window &w, Qt::Key key) {
+    Activate(w);
+    QWidget *focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : w.native().widget.data(), key);
+  }
+
+  // The widgets a person types into: a text field, and a colour box with
+  // the line it edits.
   static QLineEdit *EditOf(fw::TextField *field) { return qobject_cast<QLineEdit *>(fw::WidgetOf(*field)); }
+  static QComboBox *BoxOf(fw::ComboBox *box) { return qobject_cast<QComboBox *>(fw::WidgetOf(*box)); }
+  static QLineEdit *EditOf(fw::ComboBox *box) { return BoxOf(box)->lineEdit(); }
 
   FakeDesktop desktop;
 

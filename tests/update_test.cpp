@@ -217,6 +217,36 @@ TEST_F(UpdateCheck, WhileWaitingItShowsTheBusyBarAndCancelDropsTheRequest) {
   EXPECT_EQ(desktop.beeps, 0);
 }
 
+// Return presses the self-test window's default button; the update
+// window's one button is its default and its cancel button, so Escape and
+// Return both cancel the check.
+TEST_F(UpdateCheck, ReturnStartsTheCheckAndEscapeOrReturnCancelsIt) {
+  for (Qt::Key cancelKey : {Qt::Key_Escape, Qt::Key_Return}) {
+    SCOPED_TRACE(cancelKey == Qt::Key_Escape ? "Escape" : "Return");
+    server.mode = LocalHttpServer::Mode::Silent;
+    server.requests = 0;
+    bool pressed = false;
+    server.onRequest = [&] {
+      auto w = LiveUpdateWindow();
+      ASSERT_TRUE(w);
+      PressKey(*w, cancelKey);
+      pressed = true;
+    };
+    LoopWatchdog watchdog(
+        "the update check did not end", [] {
+          if (auto w = LiveUpdateWindow()) w->Close();
+        }, 15000);
+    PressKey(*selfTest::Instance(), Qt::Key_Return);
+    EXPECT_EQ(server.requests, 1) << "Return pressed Check for Updates";
+    EXPECT_TRUE(pressed);
+    EXPECT_EQ(LiveCount(updateWindow::kClassName), 0);
+    EXPECT_EQ(LiveCount(selfTest::kClassName), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.clientGone; }, 5000));
+    EXPECT_TRUE(desktop.messages.empty());
+    EXPECT_EQ(desktop.dialogs, 0);
+  }
+}
+
 TEST_F(UpdateCheck, NoConnectionBeepsAndReportsTheCode) {
   SetUpdateHost("127.0.0.1:" + std::to_string(LocalHttpServer::ClosedPort()));
   RunCheck();
