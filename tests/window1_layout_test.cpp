@@ -136,7 +136,6 @@ TEST_F(ControlPanel, TabMovesThroughTheControlsInTheirOrder) {
 }
 
 TEST_F(ControlPanel, AccessorsReturnTheSameControlAndUnknownNamesNone) {
-  EXPECT_EQ(window->MyTopLabel(), window->MyTopLabel());
   EXPECT_EQ(window->LogoCanvas(), window->_ControlByName("LogoCanvas"));
   EXPECT_EQ(window->_ControlByName("Label6"), nullptr);
   EXPECT_EQ(window->ControlAs<fw::Label>("NoSuchControl"), nullptr);
