@@ -1,6 +1,7 @@
 // The settings file: reading every kind of file into the setting
 // variables, and writing it back when the control panel closes.
 #include "program_fixture.h"
+#include "setting_values.h"
 
 #include "core/app.h"
 
@@ -30,25 +31,7 @@ using namespace std::string_literals;
 
 namespace {
 
-// Every value not named is the default: the values a missing file gives,
-// and a file keeps for each key it lacks.
-struct Values {
-  int32_t top = 70, left = 50, batch = 1;
-  std::string topLabel = "Fun BINGO 1", bottomLabel = "Fun BINGO 2", topColor = "Black", bottomColor = "Black",
-              format = "US Letter";
-  friend bool operator==(const Values &, const Values &) = default;
-  friend void PrintTo(const Values &v, std::ostream *os) {
-    *os << "{" << v.top << "," << v.left << " batch " << v.batch << " labels '" << v.topLabel << "' '" << v.bottomLabel
-        << "' colours '" << v.topColor << "' '" << v.bottomColor << "' format '" << v.format << "'}";
-  }
-};
-
-Values Loaded() {
-  return {Window1Top,        Window1Left,     PrintBatchSize,     MyTopLabelText,
-          MyBottomLabelText, MyTopLabelColor, MyBottomLabelColor, MyPrintFormat};
-}
-
-const Values kDefaults{};
+using Values = SettingValues;
 
 constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
 constexpr int32_t kMin = std::numeric_limits<int32_t>::min();

@@ -3,6 +3,7 @@
 #include "loop_watchdog.h"
 #include "program_fixture.h"
 #include "recording_graphics.h"
+#include "setting_values.h"
 
 #include "core/app.h"
 #include "core/batchsizes.h"
@@ -47,12 +48,13 @@ std::array<bool, 6> BatchMarks(const Window1 &w) {
 
 TEST_F(Window1Test, FirstRunOpensAtTheDefaultPlaceWithTheDefaults) {
   auto w = Start();
-  EXPECT_EQ(w->Top(), 70);
-  EXPECT_EQ(w->Left(), 50);
-  EXPECT_EQ(w->MyTopLabel()->Text(), "Fun BINGO 1");
-  EXPECT_EQ(w->MyBottomLabel()->Text(), "Fun BINGO 2");
-  EXPECT_EQ(w->TopLabelColor()->Text(), "Black");
-  EXPECT_EQ(w->BottomLabelColor()->Text(), "Black");
+  EXPECT_EQ(Loaded(), kDefaults);
+  EXPECT_EQ(w->Top(), kDefaults.top);
+  EXPECT_EQ(w->Left(), kDefaults.left);
+  EXPECT_EQ(w->MyTopLabel()->Text(), kDefaults.topLabel);
+  EXPECT_EQ(w->MyBottomLabel()->Text(), kDefaults.bottomLabel);
+  EXPECT_EQ(w->TopLabelColor()->Text(), kDefaults.topColor);
+  EXPECT_EQ(w->BottomLabelColor()->Text(), kDefaults.bottomColor);
   EXPECT_EQ(BatchMarks(*w), (std::array<bool, 6>{true, false, false, false, false, false}));
   EXPECT_TRUE(w->PrintFormatUSLetter()->Checked());
   EXPECT_FALSE(w->PrintFormatA4()->Checked());
