@@ -304,11 +304,12 @@ INSTANTIATE_TEST_SUITE_P(Runs, CopiesTest,
                                            CopiesCase{"OneCopy", 1, 3, false, 3}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// Print jobs of the framework, run as the program runs them.
+using PrintPdfJobTest = ProgramTest;
+
 // A file that cannot be written is reported, naming it and the reason; the
 // spool file goes all the same.
-TEST(PrintPdfJobTest, AFileThatCannotBeWrittenIsReportedAndNothingIsLeft) {
-  FakeDesktop desktop;
-  ResetSharedValues();
+TEST_F(PrintPdfJobTest, AFileThatCannotBeWrittenIsReportedAndNothingIsLeft) {
   const QTemporaryDir dir;
   SpoolFolder spool;
   const std::string targets[] = {dir.filePath("missing/cards.pdf").toStdString(), dir.path().toStdString()};
@@ -326,14 +327,11 @@ TEST(PrintPdfJobTest, AFileThatCannotBeWrittenIsReportedAndNothingIsLeft) {
   }
   EXPECT_FALSE(QFile::exists(dir.filePath("missing")));
   EXPECT_TRUE(QFileInfo(dir.path()).isDir());
-  ResetSharedValues();
 }
 
 // A job with nowhere to spool its pages is reported at once and prints
 // nothing, as if the dialog had been cancelled.
-TEST(PrintPdfJobTest, AJobThatCannotBeSpooledIsReportedAndPrintsNothing) {
-  FakeDesktop desktop;
-  ResetSharedValues();
+TEST_F(PrintPdfJobTest, AJobThatCannotBeSpooledIsReportedAndPrintsNothing) {
   const QTemporaryDir dir;
   SpoolFolder spool;
   spool.Block();
@@ -347,7 +345,6 @@ TEST(PrintPdfJobTest, AJobThatCannotBeSpooledIsReportedAndPrintsNothing) {
   EXPECT_EQ(desktop.messages[0].substr(0, start.size()), start) << desktop.messages[0];
   EXPECT_FALSE(QFile::exists(QString::fromStdString(target)));
   EXPECT_FALSE(TestDrive);
-  ResetSharedValues();
 }
 
 // Answers the real print dialog the way a person would: picks the PDF
@@ -390,10 +387,10 @@ void AnswerPrintDialog(const std::string &path, bool accept, int copies, DialogS
   });
 }
 
-TEST(PrintDialogTest, TheRealDialogPrintsToAFileOrCancelsQuietly) {
-  FakeDesktop desktop;
+using PrintDialogTest = ProgramTest;
+
+TEST_F(PrintDialogTest, TheRealDialogPrintsToAFileOrCancelsQuietly) {
   desktop.printSurface = [] { return fw::RealDesktop().OpenPrinterDialog(); };
-  ResetSharedValues();
   SpoolFolder spool;
   PrintBatchSize = 2;
   const std::string path = OutputPath("cards-from-dialog.pdf");
@@ -420,12 +417,9 @@ TEST(PrintDialogTest, TheRealDialogPrintsToAFileOrCancelsQuietly) {
   EXPECT_FALSE(TestDrive);
   EXPECT_TRUE(desktop.messages.empty());
   EXPECT_TRUE(spool.Left().empty()) << spool.Left().join(", ").toStdString();
-  ResetSharedValues();
 }
 
-TEST(PrintPdfJobTest, ARunThatDrawsNoSheetWritesNoFile) {
-  FakeDesktop desktop;
-  ResetSharedValues();
+TEST_F(PrintPdfJobTest, ARunThatDrawsNoSheetWritesNoFile) {
   const std::string path = OutputPath("cards-none.pdf");
   QFile::remove(QString::fromStdString(path));
   PrintBatchSize = 0;
