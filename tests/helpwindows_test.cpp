@@ -1,8 +1,8 @@
 // The About box, the self-test window, the help window and the printing of
 // the help text.
 #include "graphics_recorder.h"
-#include "program_fixture.h"
 #include "pdf_tools.h"
+#include "program_fixture.h"
 
 #include "core/menubars.h"
 #include "help/aboutbox.h"

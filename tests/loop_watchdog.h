@@ -16,9 +16,8 @@ public:
   static constexpr int kStatus = 99;
 
   explicit LoopWatchdog(
-      std::string what = "the event loop did not end", std::function<void()> stop = [] {
-        QCoreApplication::exit(kStatus);
-      }, int milliseconds = 20000) {
+      std::string what = "the event loop did not end",
+      std::function<void()> stop = [] { QCoreApplication::exit(kStatus); }, int milliseconds = 20000) {
     timer_.setSingleShot(true);
     QObject::connect(&timer_, &QTimer::timeout, [what = std::move(what), stop = std::move(stop)] {
       ADD_FAILURE() << what;

@@ -1,8 +1,8 @@
 // Every text with a size of its own fits the box its window lays out for it,
 // measured with the font that is really drawn. The boxes and texts come from
 // the windows themselves, once built.
-#include "program_fixture.h"
 #include "local_http_server.h"
+#include "program_fixture.h"
 
 #include "cards/window1.h"
 #include "help/aboutbox.h"

@@ -1,9 +1,9 @@
 // The update check, end to end: the self-test window's button, the update
 // window, and a real HTTP server on 127.0.0.1 serving the version file.
-#include "program_fixture.h"
 #include "local_http_server.h"
 #include "loop_watchdog.h"
 #include "modal_dialog.h"
+#include "program_fixture.h"
 #include "upgrade_question.h"
 
 #include "help/selftest.h"
@@ -62,14 +62,17 @@ protected:
     barVisible = w->ProgressBar1()->Visible();
   }
 
-  // Presses "Check for Updates" and returns once the update window is gone;
-  // a check that never ends is closed after a while and fails the test.
-  void RunCheck() {
+  // Presses "Check for Updates" (or does what else starts the check) and
+  // returns once the update window is gone; a check that never ends is
+  // closed after a while and fails the test.
+  void RunCheck(const std::function<void()> &start = [] { selfTest::Instance()->PushButton1()->Push(); }) {
     LoopWatchdog watchdog(
-        "the update check did not end", [] {
+        "the update check did not end",
+        [] {
           if (auto w = LiveUpdateWindow()) w->Close();
-        }, 15000);
-    selfTest::Instance()->PushButton1()->Push();
+        },
+        15000);
+    start();
     EXPECT_EQ(LiveCount(updateWindow::kClassName), 0);
     EXPECT_EQ(LiveCount(selfTest::kClassName), 0);
   }
@@ -232,15 +235,9 @@ TEST_F(UpdateCheck, ReturnStartsTheCheckAndEscapeOrReturnCancelsIt) {
       PressKey(*w, cancelKey);
       pressed = true;
     };
-    LoopWatchdog watchdog(
-        "the update check did not end", [] {
-          if (auto w = LiveUpdateWindow()) w->Close();
-        }, 15000);
-    PressKey(*selfTest::Instance(), Qt::Key_Return);
+    RunCheck([] { PressKey(*selfTest::Instance(), Qt::Key_Return); });
     EXPECT_EQ(server.requests, 1) << "Return pressed Check for Updates";
     EXPECT_TRUE(pressed);
-    EXPECT_EQ(LiveCount(updateWindow::kClassName), 0);
-    EXPECT_EQ(LiveCount(selfTest::kClassName), 0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return server.clientGone; }, 5000));
     EXPECT_TRUE(desktop.messages.empty());
     EXPECT_EQ(desktop.dialogs, 0);
