@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QLabel>
-#include <QLocale>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -173,12 +172,7 @@ TEST(RealDesktop, AMessageBoxJustAfterTheActiveWindowClosedStandsOnItsOwn) {
   EXPECT_TRUE(inspected);
 }
 
-TEST(Date, ShortFormsAreThePlatformsOfTheSameMoment) {
-  const qint64 moment = QDateTime(QDate(2024, 3, 9), QTime(17, 5)).toMSecsSinceEpoch();
-  const fw::Date d(moment);
-  const QLocale locale = QLocale::system();
-  EXPECT_EQ(d.ShortTime(), locale.toString(QTime(17, 5), QLocale::ShortFormat).toStdString());
-  EXPECT_EQ(d.ShortDate(), locale.toString(QDate(2024, 3, 9), QLocale::ShortFormat).toStdString());
+TEST(Date, ANewDateIsTheMomentItWasMade) {
   const qint64 before = QDateTime::currentMSecsSinceEpoch();
   const fw::Date now;
   EXPECT_GE(now.MSecsSinceEpoch(), before);

@@ -1,7 +1,9 @@
 #pragma once
 // A desktop that answers every outside-world seam from the test: it records
 // messages, URLs and beeps, returns the files and print surfaces the test
-// queued, and keeps preferences in a temporary folder.
+// queued, and keeps preferences in a temporary folder. While it lives it is
+// the desktop in force; when it goes, the desktop it replaced is again, so
+// a test may put a second one in front of the fixture's for a while.
 
 #include "framework/graphics.h"
 #include "framework/seams.h"
@@ -17,8 +19,10 @@
 
 class FakeDesktop : public fw::Desktop {
 public:
-  FakeDesktop() { fw::SetDesktop(this); }
-  ~FakeDesktop() override { fw::SetDesktop(nullptr); }
+  FakeDesktop() : previous_(&fw::CurrentDesktop()) { fw::SetDesktop(this); }
+  ~FakeDesktop() override { fw::SetDesktop(previous_ == &fw::RealDesktop() ? nullptr : previous_); }
+  FakeDesktop(const FakeDesktop &) = delete;
+  FakeDesktop &operator=(const FakeDesktop &) = delete;
 
   void MessageBox(const std::string &text) override {
     messages.push_back(text);
@@ -52,4 +56,7 @@ public:
   std::function<std::unique_ptr<fw::Graphics>()> printSurface;
   int dialogs = 0, openDialogs = 0, printDialogs = 0, beeps = 0;
   QTemporaryDir prefs;
+
+private:
+  fw::Desktop *previous_;
 };

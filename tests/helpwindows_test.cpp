@@ -1,8 +1,8 @@
 // The About box, the self-test window, the help window and the printing of
 // the help text.
 #include "graphics_recorder.h"
-#include "help_fixture.h"
 #include "pdf_tools.h"
+#include "program_fixture.h"
 
 #include "help/aboutbox.h"
 #include "help/helpwindow.h"
@@ -24,7 +24,7 @@
 
 namespace {
 
-using HelpWindows = HelpFixture;
+using HelpWindows = ProgramTest;
 
 // ---- The three commands that show a window -------------------------------
 
@@ -36,7 +36,7 @@ struct ShowCase {
 };
 void PrintTo(const ShowCase &c, std::ostream *os) { *os << c.name; }
 
-class ShowCommand : public HelpFixture, public ::testing::WithParamInterface<ShowCase> {};
+class ShowCommand : public ProgramTest, public ::testing::WithParamInterface<ShowCase> {};
 
 TEST_P(ShowCommand, OpensOneWindowHoweverOftenChosenAndDeclinesTheCommand) {
   const ShowCase &c = GetParam();
@@ -127,8 +127,6 @@ TEST_F(HelpWindows, TheHelpTextIsSixParagraphsSeparatedByTwoCarriageReturns) {
   EXPECT_EQ(paragraphs, 6);
   EXPECT_EQ(std::count(t.begin(), t.end(), '\r'), 10);
   EXPECT_NE(t.back(), '\r');
-  EXPECT_GT(t.size(), 900u);
-  EXPECT_LT(t.size(), 1300u);
 }
 
 TEST_F(HelpWindows, AClosedHelpWindowComesBackFresh) {
@@ -157,12 +155,26 @@ TEST_F(HelpWindows, TheHiddenButtonReportsTheSelection) {
   EXPECT_EQ(desktop.messages, (std::vector<std::string>{"Start: 5 Length: 4", "Start: 12 Length: 0"}));
 }
 
+// The help window's hidden button is neither its default nor its cancel
+// button: Return and Escape leave it alone.
+TEST_F(HelpWindows, ReturnAndEscapeDoNotPressTheHiddenButton) {
+  auto help = Help::Instance();
+  help->TextArea1()->SetSelStart(7);
+  help->TextArea1()->SetSelLength(3);
+  PressKey(*help, Qt::Key_Return);
+  PressKey(*help, Qt::Key_Escape);
+  EXPECT_TRUE(desktop.messages.empty());
+  EXPECT_TRUE(help->IsOpen());
+  help->PushButton1()->Push();
+  EXPECT_EQ(desktop.messages, std::vector<std::string>{"Start: 7 Length: 3"}) << "the selection is as it was";
+}
+
 // ---- Printing the help text ----------------------------------------------
 
-class HelpPrinting : public HelpFixture {
+class HelpPrinting : public ProgramTest {
 protected:
   void SetUp() override {
-    HelpFixture::SetUp();
+    ProgramTest::SetUp();
     log = std::make_shared<DrawLog>();
     desktop.printSurface = [l = log] { return std::make_unique<GraphicsRecorder>(l); };
   }

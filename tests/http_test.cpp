@@ -130,14 +130,8 @@ TEST(HTTPSocket, SendsExactlyTheRequestAndDeliversTheReplyLater) {
   const std::string url = "http://" + server.HostPort() + "/Updates/pellowin.xml";
   host.hp().Get(url);
   EXPECT_EQ(host.pages, 0); // never from inside Get
-  QTRY_COMPARE_WITH_TIMEOUT(host.pages, 1, 5000);
-  EXPECT_EQ(server.request, "GET /Updates/pellowin.xml HTTP/1.0\r\n"
-                            "Accept: */*\r\n"
-                            "Accept-Language: en\r\n"
-                            "Host: " +
-                                server.HostPort() +
-                                "\r\n"
-                                "\r\n");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return host.pages == 1; }, 5000));
+  EXPECT_EQ(server.request, server.GetRequest("/Updates/pellowin.xml"));
   EXPECT_EQ(host.url, url);
   EXPECT_EQ(host.reply.status, 200);
   EXPECT_EQ(host.reply.headers.Value("x-a"), "1");
@@ -149,7 +143,7 @@ TEST(HTTPSocket, SendsExactlyTheRequestAndDeliversTheReplyLater) {
 TEST(HTTPSocket, RefusedConnectionGivesTheErrorEvent) {
   SocketHost host;
   host.hp().Get("http://127.0.0.1:" + std::to_string(LocalHttpServer::ClosedPort()) + "/x");
-  QTRY_COMPARE_WITH_TIMEOUT(host.errors, 1, 5000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return host.errors == 1; }, 5000));
   EXPECT_EQ(host.code, fw::HTTPSocket::kErrorConnectionRefused);
   EXPECT_EQ(host.pages, 0);
 }
@@ -158,7 +152,7 @@ TEST(HTTPSocket, AddressItCannotUseGivesTheErrorEventLater) {
   SocketHost host;
   host.hp().Get("ftp://127.0.0.1/x");
   EXPECT_EQ(host.errors, 0);
-  QTRY_COMPARE_WITH_TIMEOUT(host.errors, 1, 5000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return host.errors == 1; }, 5000));
   EXPECT_EQ(host.code, fw::HTTPSocket::kErrorBadAddress);
 }
 
@@ -168,10 +162,10 @@ TEST(HTTPSocket, EndlessReplyIsCutAtTheBound) {
   server.reply = "HTTP/1.0 200 OK\r\n\r\n";
   SocketHost host;
   host.hp().Get("http://" + server.HostPort() + "/big");
-  QTRY_COMPARE_WITH_TIMEOUT(host.pages, 1, 20000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return host.pages == 1; }, 20000));
   EXPECT_EQ(host.reply.content.size(), fw::kMaxHTTPContent);
   // The client hung up rather than reading on.
-  QTRY_VERIFY_WITH_TIMEOUT(server.clientGone, 5000);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return server.clientGone; }, 5000));
   EXPECT_LT(server.streamed, qint64(64) << 20);
 }
 
@@ -180,9 +174,9 @@ TEST(HTTPSocket, RequestOutWhenTheWindowClosesIsDropped) {
   server.mode = LocalHttpServer::Mode::Silent;
   SocketHost host;
   host.hp().Get("http://" + server.HostPort() + "/slow");
-  QTRY_COMPARE_WITH_TIMEOUT(server.requests, 1, 5000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests == 1; }, 5000));
   host.window->Close();
-  QTRY_VERIFY_WITH_TIMEOUT(server.clientGone, 5000);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return server.clientGone; }, 5000));
   QTest::qWait(50);
   EXPECT_EQ(host.pages + host.errors, 0);
 }

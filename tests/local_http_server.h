@@ -28,6 +28,12 @@ public:
   std::string HostPort() const { return "127.0.0.1:" + std::to_string(server_.serverPort()); }
   quint16 Port() const { return server_.serverPort(); }
 
+  // The bytes of the GET request the program's HTTP client sends for path
+  // on this server: HTTP/1.0, so the reply ends when the server hangs up.
+  std::string GetRequest(const std::string &path) const {
+    return "GET " + path + " HTTP/1.0\r\nAccept: */*\r\nAccept-Language: en\r\nHost: " + HostPort() + "\r\n\r\n";
+  }
+
   // A port on which nothing listens: connecting to it is refused.
   static quint16 ClosedPort() {
     QTcpServer probe;

@@ -11,7 +11,7 @@
 #include <vector>
 
 // The standard output of a tool, or "" when it could not run.
-inline QString RunTool(const QString &program, const QStringList &args) {
+inline QString ToolOutput(const QString &program, const QStringList &args) {
   QProcess p;
   p.start(program, args);
   if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit) return {};
@@ -20,7 +20,7 @@ inline QString RunTool(const QString &program, const QStringList &args) {
 
 // A field of pdfinfo's report, such as "Pages" or "Page size".
 inline QString PdfInfo(const std::string &path, const QString &field) {
-  const QString out = RunTool("pdfinfo", {QString::fromStdString(path)});
+  const QString out = ToolOutput("pdfinfo", {QString::fromStdString(path)});
   const auto m =
       QRegularExpression("^" + QRegularExpression::escape(field) + ":\\s*(.*)$", QRegularExpression::MultilineOption)
           .match(out);
@@ -38,7 +38,7 @@ struct PdfPage {
 };
 
 inline std::vector<PdfWord> PdfWords(const std::string &path, std::vector<PdfPage> *pages = nullptr) {
-  const QString out = RunTool("pdftotext", {"-bbox", QString::fromStdString(path), "-"});
+  const QString out = ToolOutput("pdftotext", {"-bbox", QString::fromStdString(path), "-"});
   static const QRegularExpression pageRe(R"re(<page width="([\d.]+)" height="([\d.]+)">)re");
   static const QRegularExpression wordRe(
       R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
@@ -66,7 +66,7 @@ inline std::vector<PdfFont> PdfFonts(const std::string &path, int page = 0) {
   QStringList args;
   if (page > 0) args << "-f" << QString::number(page) << "-l" << QString::number(page);
   args << QString::fromStdString(path);
-  const QStringList lines = RunTool("pdffonts", args).split('\n', Qt::SkipEmptyParts);
+  const QStringList lines = ToolOutput("pdffonts", args).split('\n', Qt::SkipEmptyParts);
   // The header line and a line of dashes come first; the "emb" column is
   // found under its header.
   std::vector<PdfFont> fonts;

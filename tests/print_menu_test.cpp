@@ -1,9 +1,8 @@
 // The batch-size, print-format and "Print Batch" commands of the main menu
 // bar, chosen through the application's menu dispatch, and the layout that
 // the print format stands for wherever it counts.
-#include "control_panel_fixture.h"
-#include "fake_desktop.h"
 #include "layout_tables.h"
+#include "program_fixture.h"
 #include "recording_graphics.h"
 
 #include "app/app.h"
@@ -19,20 +18,11 @@ namespace {
 const char *const kSizeItems[6] = {"PrintBatchSizeSheet", "PrintBatchSizeSheets", "UntitledItem1",
                                    "UntitledItem2",       "UntitledItem3",        "UntitledItem4"};
 
-class MenuCommandTest : public ::testing::Test {
+class MenuCommandTest : public ProgramTest {
 protected:
   void SetUp() override {
-    ResetSharedValues();
-    app = std::make_shared<App>();
-    app->SetMenuBar(MenuBar1::Instance());
-    fw::RuntimeRegisterAppObject(app);
-    app->AddMenuHandlers();
+    ProgramTest::SetUp();
     desktop.printSurface = [this] { return std::make_unique<RecordingGraphics>(log); };
-  }
-  void TearDown() override {
-    fw::RuntimeRegisterAppObject(nullptr);
-    MenuBar1::Release();
-    ResetSharedValues();
   }
 
   bool Checked(const char *name) const { return MenuBar1::Instance()->_Lookup(name)->Checked(); }
@@ -42,8 +32,6 @@ protected:
     return marks;
   }
 
-  FakeDesktop desktop;
-  std::shared_ptr<App> app;
   std::shared_ptr<GraphicsLog> log = std::make_shared<GraphicsLog>();
 };
 
@@ -52,7 +40,7 @@ TEST_F(MenuCommandTest, ABatchSizeCommandMarksOnlyItsItemAndSetsTheSize) {
   PrintBatchSize = 7; // as a settings file may leave it
   for (int chosen : {4, 0, 5, 2, 2, 3, 1}) {
     SCOPED_TRACE(kSizeItems[chosen]);
-    EXPECT_TRUE(app->HandleMenuCommand(kSizeItems[chosen]));
+    EXPECT_TRUE(app().HandleMenuCommand(kSizeItems[chosen]));
     std::vector<bool> want(6, false);
     want[size_t(chosen)] = true;
     EXPECT_EQ(SizeMarks(), want);
@@ -67,12 +55,12 @@ TEST_F(MenuCommandTest, ABatchSizeCommandMarksOnlyItsItemAndSetsTheSize) {
 
 TEST_F(MenuCommandTest, APrintFormatCommandSetsTheFormatAndMovesTheMark) {
   MyPrintFormat = "letter";
-  EXPECT_TRUE(app->HandleMenuCommand("PrintFormatA4"));
+  EXPECT_TRUE(app().HandleMenuCommand("PrintFormatA4"));
   EXPECT_EQ(MyPrintFormat, "A4");
   EXPECT_TRUE(Checked("PrintFormatA4"));
   EXPECT_FALSE(Checked("PrintFormatUSLetter"));
 
-  EXPECT_TRUE(app->HandleMenuCommand("PrintFormatUSLetter"));
+  EXPECT_TRUE(app().HandleMenuCommand("PrintFormatUSLetter"));
   EXPECT_EQ(MyPrintFormat, "US Letter");
   EXPECT_TRUE(Checked("PrintFormatUSLetter"));
   EXPECT_FALSE(Checked("PrintFormatA4"));
@@ -82,7 +70,7 @@ TEST_F(MenuCommandTest, APrintFormatCommandSetsTheFormatAndMovesTheMark) {
 // around it, stands for one layout: the one the control panel ticks when it
 // opens, and the one "Print Batch" and "Test" print. The value itself is
 // kept as it came.
-using PrintFormatTest = ControlPanelTest;
+using PrintFormatTest = ProgramTest;
 
 TEST_F(PrintFormatTest, TheFormatDecidesTheMarkAndTheLayoutOfEveryPrint) {
   const struct {
@@ -132,7 +120,7 @@ TEST_F(MenuCommandTest, PrintBatchWithTheDialogCancelledReturnsTrueQuietly) {
   desktop.printSurface = nullptr;
   MyPrintFormat = "US Letter";
   PrintBatchSize = 5;
-  EXPECT_TRUE(app->HandleMenuCommand("FilePrintBatch"));
+  EXPECT_TRUE(app().HandleMenuCommand("FilePrintBatch"));
   EXPECT_EQ(desktop.printDialogs, 1);
   EXPECT_TRUE(desktop.messages.empty());
   EXPECT_TRUE(log->calls.empty());

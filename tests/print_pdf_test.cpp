@@ -1,8 +1,8 @@
 // Card sheets printed for real: the print run goes through Qt's printer
 // into PDF files (kept in the build tree to look at), which poppler reads
 // back: pages, paper, texts, fonts, and that nothing falls off the page.
-#include "fake_desktop.h"
 #include "pdf_tools.h"
+#include "program_fixture.h"
 #include "test_picture.h"
 
 #include "cards/printcards.h"
@@ -42,12 +42,7 @@ struct PdfCase {
   double width, height; // paper, points
 };
 
-class PrintPdfTest : public ::testing::TestWithParam<PdfCase> {
-protected:
-  void SetUp() override { ResetSharedValues(); }
-  void TearDown() override { ResetSharedValues(); }
-  FakeDesktop desktop;
-};
+class PrintPdfTest : public ProgramTest, public ::testing::WithParamInterface<PdfCase> {};
 
 // Each test process prints into a folder of its own: ctest runs every case
 // in a process of its own and the whole program shuffled at the same time,
@@ -116,7 +111,7 @@ TEST_P(PrintPdfTest, ABatchPrintsOneFullSheetPerPage) {
   }
 
   // Four pictures a sheet, all of them one image stored once.
-  const QStringList images = RunTool("pdfimages", {"-list", QString::fromStdString(path)}).split('\n');
+  const QStringList images = ToolOutput("pdfimages", {"-list", QString::fromStdString(path)}).split('\n');
   int drawn = 0;
   std::set<QString> objects;
   for (const QString &line : images) {
@@ -152,12 +147,7 @@ struct LabelCase {
   bool fits; // at 40 points, over the cards
 };
 
-class PrintedLabelTest : public ::testing::TestWithParam<std::tuple<PdfCase, LabelCase>> {
-protected:
-  void SetUp() override { ResetSharedValues(); }
-  void TearDown() override { ResetSharedValues(); }
-  FakeDesktop desktop;
-};
+class PrintedLabelTest : public ProgramTest, public ::testing::WithParamInterface<std::tuple<PdfCase, LabelCase>> {};
 
 // Poppler reads no colour-emoji glyphs back: the text it finds is the
 // label without its blanks and emoji.
@@ -291,12 +281,7 @@ struct CopiesCase {
   int sheets;
 };
 
-class CopiesTest : public ::testing::TestWithParam<CopiesCase> {
-protected:
-  void SetUp() override { ResetSharedValues(); }
-  void TearDown() override { ResetSharedValues(); }
-  FakeDesktop desktop;
-};
+class CopiesTest : public ProgramTest, public ::testing::WithParamInterface<CopiesCase> {};
 
 TEST_P(CopiesTest, EveryCopyIsASheetOfItsOwnWithFreshNumbers) {
   const CopiesCase &c = GetParam();
@@ -319,11 +304,12 @@ INSTANTIATE_TEST_SUITE_P(Runs, CopiesTest,
                                            CopiesCase{"OneCopy", 1, 3, false, 3}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// Print jobs of the framework, run as the program runs them.
+using PrintPdfJobTest = ProgramTest;
+
 // A file that cannot be written is reported, naming it and the reason; the
 // spool file goes all the same.
-TEST(PrintPdfJobTest, AFileThatCannotBeWrittenIsReportedAndNothingIsLeft) {
-  FakeDesktop desktop;
-  ResetSharedValues();
+TEST_F(PrintPdfJobTest, AFileThatCannotBeWrittenIsReportedAndNothingIsLeft) {
   const QTemporaryDir dir;
   SpoolFolder spool;
   const std::string targets[] = {dir.filePath("missing/cards.pdf").toStdString(), dir.path().toStdString()};
@@ -341,14 +327,11 @@ TEST(PrintPdfJobTest, AFileThatCannotBeWrittenIsReportedAndNothingIsLeft) {
   }
   EXPECT_FALSE(QFile::exists(dir.filePath("missing")));
   EXPECT_TRUE(QFileInfo(dir.path()).isDir());
-  ResetSharedValues();
 }
 
 // A job with nowhere to spool its pages is reported at once and prints
 // nothing, as if the dialog had been cancelled.
-TEST(PrintPdfJobTest, AJobThatCannotBeSpooledIsReportedAndPrintsNothing) {
-  FakeDesktop desktop;
-  ResetSharedValues();
+TEST_F(PrintPdfJobTest, AJobThatCannotBeSpooledIsReportedAndPrintsNothing) {
   const QTemporaryDir dir;
   SpoolFolder spool;
   spool.Block();
@@ -362,7 +345,6 @@ TEST(PrintPdfJobTest, AJobThatCannotBeSpooledIsReportedAndPrintsNothing) {
   EXPECT_EQ(desktop.messages[0].substr(0, start.size()), start) << desktop.messages[0];
   EXPECT_FALSE(QFile::exists(QString::fromStdString(target)));
   EXPECT_FALSE(TestDrive);
-  ResetSharedValues();
 }
 
 // Answers the real print dialog the way a person would: picks the PDF
@@ -405,10 +387,10 @@ void AnswerPrintDialog(const std::string &path, bool accept, int copies, DialogS
   });
 }
 
-TEST(PrintDialogTest, TheRealDialogPrintsToAFileOrCancelsQuietly) {
-  FakeDesktop desktop;
+using PrintDialogTest = ProgramTest;
+
+TEST_F(PrintDialogTest, TheRealDialogPrintsToAFileOrCancelsQuietly) {
   desktop.printSurface = [] { return fw::RealDesktop().OpenPrinterDialog(); };
-  ResetSharedValues();
   SpoolFolder spool;
   PrintBatchSize = 2;
   const std::string path = OutputPath("cards-from-dialog.pdf");
@@ -435,12 +417,9 @@ TEST(PrintDialogTest, TheRealDialogPrintsToAFileOrCancelsQuietly) {
   EXPECT_FALSE(TestDrive);
   EXPECT_TRUE(desktop.messages.empty());
   EXPECT_TRUE(spool.Left().empty()) << spool.Left().join(", ").toStdString();
-  ResetSharedValues();
 }
 
-TEST(PrintPdfJobTest, ARunThatDrawsNoSheetWritesNoFile) {
-  FakeDesktop desktop;
-  ResetSharedValues();
+TEST_F(PrintPdfJobTest, ARunThatDrawsNoSheetWritesNoFile) {
   const std::string path = OutputPath("cards-none.pdf");
   QFile::remove(QString::fromStdString(path));
   PrintBatchSize = 0;

@@ -1,8 +1,8 @@
 // The card-sheet print run, drawn on a surface that records every call:
 // both layouts against their tables, the numbers, the labels and colours,
 // the batch loop and what a run does while it yields to the event loop.
-#include "fake_desktop.h"
 #include "layout_tables.h"
+#include "program_fixture.h"
 #include "recording_graphics.h"
 
 #include "cards/printcards.h"
@@ -24,20 +24,16 @@
 
 namespace {
 
-class PrintRunTest : public ::testing::Test {
+// A run as the program starts it with no settings file: the settings at
+// their defaults, and a blank picture in the free square.
+class PrintRunTest : public ProgramTest {
 protected:
   void SetUp() override {
-    ResetSharedValues();
-    PrintBatchSize = 1;
-    MyPrintFormat = "US Letter";
-    MyTopLabelText = "Fun BINGO 1";
-    MyBottomLabelText = "Fun BINGO 2";
-    MyTopLabelColor = "Black";
-    MyBottomLabelColor = "Black";
+    ProgramTest::SetUp();
+    ApplyDirectives();
     FSImage = fw::Picture::New(kFreeSquare, kFreeSquare, 32);
     desktop.printSurface = [this] { return std::make_unique<RecordingGraphics>(log); };
   }
-  void TearDown() override { ResetSharedValues(); }
 
   std::vector<DrawnNumber> RunAndMatch(const LayoutSpec &layout, int sheets) {
     layout.print();
@@ -53,7 +49,6 @@ protected:
     return nullptr;
   }
 
-  FakeDesktop desktop;
   std::shared_ptr<GraphicsLog> log = std::make_shared<GraphicsLog>();
 };
 

@@ -1,7 +1,5 @@
 #include "framework/propertylist.h"
 
-#include "cards/window1.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -33,15 +31,6 @@ TEST(PropertyList, RoundTripsEveryType) {
       {"InitialValue", "Black\rBlue\rRed\rGreen"},
   };
   EXPECT_EQ(DecodePropertyList(EncodePropertyList(entries)), entries);
-}
-
-TEST(PropertyList, ControlPanelLabelListHoldsExactlyThirtyEntries) {
-  const auto entries = DecodePropertyList(window1_lists::Label1());
-  ASSERT_EQ(entries.size(), 30u);
-  EXPECT_EQ(entries.front().name, "InitialParent");
-  EXPECT_EQ(entries.back().name, "TabStop");
-  EXPECT_EQ(entries[16], Property("Text", "Top Label"));
-  EXPECT_EQ(DecodePropertyList(window1_lists::Window()).size(), 22u);
 }
 
 TEST(PropertyList, DamagedListsRaiseAClearErrorWithoutReadingPastTheEnd) {

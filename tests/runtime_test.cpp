@@ -1,4 +1,5 @@
 #include "fake_desktop.h"
+#include "loop_watchdog.h"
 
 #include "app/startup.h"
 
@@ -133,15 +134,13 @@ bool AModalWindowWaitsForItsClose() {
   return closedInside && closes == 1;
 }
 
-// Runs the event loop; a guard ends it should nothing else.
+// Runs the event loop; the watchdog ends it should nothing else.
 void RunLoop(const std::function<void()> &whileRunning) {
-  QTimer act, guard;
+  QTimer act;
   act.setSingleShot(true);
-  guard.setSingleShot(true);
   QObject::connect(&act, &QTimer::timeout, whileRunning);
-  QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
   act.start(0);
-  guard.start(20000);
+  LoopWatchdog watchdog;
   fw::RuntimeRun();
 }
 

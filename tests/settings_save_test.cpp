@@ -1,6 +1,6 @@
 // The settings file written back when the control panel closes, and read
 // again at the next start; tests/settings_test.cpp reads every kind of file.
-#include "control_panel_fixture.h"
+#include "program_fixture.h"
 #include "settings_values.h"
 
 #include "app/app.h"
@@ -22,7 +22,7 @@
 
 namespace {
 
-class Settings : public ControlPanelTest {};
+class Settings : public ProgramTest {};
 
 TEST_F(Settings, DirectivesLiveFromStartToExit) {
   DefineAllClasses();
@@ -51,8 +51,6 @@ void Retype(QLineEdit *edit, const QString &text) {
   QTest::keyClicks(edit, text);
 }
 
-QLineEdit *ColourEdit(fw::ComboBox *box) { return qobject_cast<QComboBox *>(fw::WidgetOf(*box))->lineEdit(); }
-
 // Moves the main window to top 120, left 300, and picks a batch size and
 // "A4" from the menus.
 void MoveAndPickA4(Window1 &w, const std::shared_ptr<fw::MenuItem> &batchSize) {
@@ -69,8 +67,8 @@ TEST_F(Settings, ClosingAfterAChangedRunWritesExactlyTheSixLines) {
   MoveAndPickA4(*w, UntitledItem3::Instance()); // "50 Sheets"
   Retype(EditOf(w->MyTopLabel()), "Spring Fair");
   Retype(EditOf(w->MyBottomLabel()), "Hall B");
-  Retype(ColourEdit(w->TopLabelColor()), "Blue");
-  Retype(ColourEdit(w->BottomLabelColor()), "Red");
+  Retype(EditOf(w->TopLabelColor()), "Blue");
+  Retype(EditOf(w->BottomLabelColor()), "Red");
   w->Close();
   EXPECT_EQ(ReadSettings(), kExample);
 }
@@ -139,8 +137,8 @@ TEST_F(Settings, EveryValueTheControlsHoldComesBackWhole) {
     paste(EditOf(w->MyTopLabel()), c.labelChar.repeated(17));
     paste(EditOf(w->MyBottomLabel()), c.labelChar.repeated(17));
     const QString colour = c.colourChar.repeated(kColourUnits / int(c.colourChar.size()));
-    paste(ColourEdit(w->TopLabelColor()), colour);
-    paste(ColourEdit(w->BottomLabelColor()), colour);
+    paste(EditOf(w->TopLabelColor()), colour);
+    paste(EditOf(w->BottomLabelColor()), colour);
     const Values held = Loaded();
     ASSERT_EQ(held.topLabel, c.labelChar.repeated(16).toStdString()) << "the field holds its 16 characters";
     ASSERT_EQ(held.bottomLabel, held.topLabel);
@@ -280,7 +278,6 @@ TEST_F(Settings, ASaveThatCannotBeWrittenIsToldAndTheFileKept) {
     EXPECT_EQ(noFolder.messages,
               std::vector<std::string>{"The settings could not be saved: there is no preferences folder."});
   }
-  fw::SetDesktop(&desktop);
 }
 
 } // namespace

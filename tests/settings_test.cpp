@@ -250,7 +250,6 @@ TEST_F(Settings, AFileThatCannotBeReadGivesTheDefaults) {
     LoadSettings();
     EXPECT_EQ(Loaded(), kDefaults) << "no preferences folder";
   }
-  fw::SetDesktop(&desktop);
 }
 
 // The store saves without any window: with no control panel open, the

@@ -1,4 +1,5 @@
 #include "fake_desktop.h"
+#include "loop_watchdog.h"
 
 #include "app/app.h"
 #include "app/startup.h"
@@ -46,12 +47,7 @@ protected:
       whileRunning();
     });
     poll.start(0);
-    // Should the program fail to quit, end the loop so the test fails
-    // instead of hanging.
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-    guard.start(20000);
+    LoopWatchdog watchdog("the program did not quit");
     return RunProgram(argc, argv, nullptr);
   }
 

@@ -1,8 +1,8 @@
 // Every text with a size of its own fits the box its window lays out for it,
 // measured with the font that is really drawn. The boxes and texts come from
 // the windows themselves, once built.
-#include "app_fixture.h"
 #include "local_http_server.h"
+#include "program_fixture.h"
 
 #include "cards/window1.h"
 #include "help/aboutbox.h"
@@ -41,18 +41,16 @@ const std::map<QString, std::set<QString>> kSameMetrics = {
     {"Arial", {"Arial", "Liberation Sans"}},
 };
 
-class TextFits : public AppFixture {
+class TextFits : public ProgramTest {
 protected:
   void SetUp() override {
-    AppFixture::SetUp();
+    ProgramTest::SetUp();
+    // The version as a release build shows it, long and short alike.
+    fw::SetBundleInfo({1, 1, 0, "1.1.0", "1.1.0"});
     // The update window asks a server that never answers, so it keeps its
     // first state for as long as the test looks.
     server.mode = LocalHttpServer::Mode::Silent;
     SetUpdateHost(server.HostPort());
-  }
-  void TearDown() override {
-    AppFixture::TearDown();
-    SetUpdateHost("");
   }
 
   LocalHttpServer server;

@@ -1,8 +1,9 @@
 // The update check, end to end: the self-test window's button, the update
 // window, and a real HTTP server on 127.0.0.1 serving the version file.
-#include "help_fixture.h"
 #include "local_http_server.h"
+#include "loop_watchdog.h"
 #include "modal_dialog.h"
+#include "program_fixture.h"
 #include "upgrade_question.h"
 
 #include "help/selftest.h"
@@ -36,10 +37,10 @@ std::string CommunicationError(int code) {
          ")";
 }
 
-class UpdateCheck : public HelpFixture {
+class UpdateCheck : public ProgramTest {
 protected:
   void SetUp() override {
-    HelpFixture::SetUp();
+    ProgramTest::SetUp();
     SetUpdateHost(server.HostPort());
     desktop.onMessage = [this](const std::string &) { Snapshot(); };
     desktop.answerDialog = [this](const fw::MessageDialogSpec &request) {
@@ -61,17 +62,17 @@ protected:
     barVisible = w->ProgressBar1()->Visible();
   }
 
-  // Presses "Check for Updates" and returns once the update window is gone;
-  // a check that never ends is closed after a while and fails the test.
-  void RunCheck() {
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, [] {
-      ADD_FAILURE() << "the update check did not end";
-      if (auto w = LiveUpdateWindow()) w->Close();
-    });
-    watchdog.start(15000);
-    selfTest::Instance()->PushButton1()->Push();
+  // Presses "Check for Updates" (or does what else starts the check) and
+  // returns once the update window is gone; a check that never ends is
+  // closed after a while and fails the test.
+  void RunCheck(const std::function<void()> &start = [] { selfTest::Instance()->PushButton1()->Push(); }) {
+    LoopWatchdog watchdog(
+        "the update check did not end",
+        [] {
+          if (auto w = LiveUpdateWindow()) w->Close();
+        },
+        15000);
+    start();
     EXPECT_EQ(LiveCount(updateWindow::kClassName), 0);
     EXPECT_EQ(LiveCount(selfTest::kClassName), 0);
   }
@@ -195,13 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(UpdateCheck, SendsExactlyTheRequestForTheVersionFile) {
   server.reply = Ok(kV110);
   RunCheck();
-  EXPECT_EQ(server.request, "GET /Updates/pellowin.xml HTTP/1.0\r\n"
-                            "Accept: */*\r\n"
-                            "Accept-Language: en\r\n"
-                            "Host: " +
-                                server.HostPort() +
-                                "\r\n"
-                                "\r\n");
+  EXPECT_EQ(server.request, server.GetRequest("/Updates/pellowin.xml"));
 }
 
 TEST_F(UpdateCheck, WhileWaitingItShowsTheBusyBarAndCancelDropsTheRequest) {
@@ -219,10 +214,34 @@ TEST_F(UpdateCheck, WhileWaitingItShowsTheBusyBarAndCancelDropsTheRequest) {
   EXPECT_TRUE(busy);
   EXPECT_TRUE(selfTestGone);
   EXPECT_EQ(status, "Checking for update...");
-  QTRY_VERIFY_WITH_TIMEOUT(server.clientGone, 5000);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return server.clientGone; }, 5000));
   EXPECT_TRUE(desktop.messages.empty());
   EXPECT_EQ(desktop.dialogs, 0);
   EXPECT_EQ(desktop.beeps, 0);
+}
+
+// Return presses the self-test window's default button; the update
+// window's one button is its default and its cancel button, so Escape and
+// Return both cancel the check.
+TEST_F(UpdateCheck, ReturnStartsTheCheckAndEscapeOrReturnCancelsIt) {
+  for (Qt::Key cancelKey : {Qt::Key_Escape, Qt::Key_Return}) {
+    SCOPED_TRACE(cancelKey == Qt::Key_Escape ? "Escape" : "Return");
+    server.mode = LocalHttpServer::Mode::Silent;
+    server.requests = 0;
+    bool pressed = false;
+    server.onRequest = [&] {
+      auto w = LiveUpdateWindow();
+      ASSERT_TRUE(w);
+      PressKey(*w, cancelKey);
+      pressed = true;
+    };
+    RunCheck([] { PressKey(*selfTest::Instance(), Qt::Key_Return); });
+    EXPECT_EQ(server.requests, 1) << "Return pressed Check for Updates";
+    EXPECT_TRUE(pressed);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.clientGone; }, 5000));
+    EXPECT_TRUE(desktop.messages.empty());
+    EXPECT_EQ(desktop.dialogs, 0);
+  }
 }
 
 TEST_F(UpdateCheck, NoConnectionBeepsAndReportsTheCode) {

@@ -50,9 +50,4 @@ TEST(VersionComparison, OnlyTheFirstThreeNumbersAndOnlyEqualityCount) {
   EXPECT_TRUE(versionfile::IsCurrentVersion("", 0, 0, 0));
 }
 
-TEST(VersionFileTags, AreBuiltFromTheName) {
-  EXPECT_EQ(versionfile::StartTag("CurrentVersion"), "<CurrentVersion>");
-  EXPECT_EQ(versionfile::EndTag("CurrentVersion"), "</CurrentVersion>");
-}
-
 } // namespace

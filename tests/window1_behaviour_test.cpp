@@ -1,7 +1,9 @@
 // The control panel at work: what it shows when it opens, typing and
 // choosing, "Get Image", "Test", and closing.
-#include "control_panel_fixture.h"
+#include "loop_watchdog.h"
+#include "program_fixture.h"
 #include "recording_graphics.h"
+#include "setting_values.h"
 
 #include "app/app.h"
 #include "state/batchsizes.h"
@@ -26,17 +28,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <limits>
 #include <thread>
 
 namespace {
 
-using Window1Test = ControlPanelTest;
-
-QComboBox *BoxOf(fw::ComboBox *box) { return qobject_cast<QComboBox *>(fw::WidgetOf(*box)); }
+using Window1Test = ProgramTest;
 
 // The six batch-size items, smallest first.
 std::array<bool, 6> BatchMarks(const Window1 &w) {
@@ -46,12 +48,13 @@ std::array<bool, 6> BatchMarks(const Window1 &w) {
 
 TEST_F(Window1Test, FirstRunOpensAtTheDefaultPlaceWithTheDefaults) {
   auto w = Start();
-  EXPECT_EQ(w->Top(), 70);
-  EXPECT_EQ(w->Left(), 50);
-  EXPECT_EQ(w->MyTopLabel()->Text(), "Fun BINGO 1");
-  EXPECT_EQ(w->MyBottomLabel()->Text(), "Fun BINGO 2");
-  EXPECT_EQ(w->TopLabelColor()->Text(), "Black");
-  EXPECT_EQ(w->BottomLabelColor()->Text(), "Black");
+  EXPECT_EQ(Loaded(), kDefaults);
+  EXPECT_EQ(w->Top(), kDefaults.top);
+  EXPECT_EQ(w->Left(), kDefaults.left);
+  EXPECT_EQ(w->MyTopLabel()->Text(), kDefaults.topLabel);
+  EXPECT_EQ(w->MyBottomLabel()->Text(), kDefaults.bottomLabel);
+  EXPECT_EQ(w->TopLabelColor()->Text(), kDefaults.topColor);
+  EXPECT_EQ(w->BottomLabelColor()->Text(), kDefaults.bottomColor);
   EXPECT_EQ(BatchMarks(*w), (std::array<bool, 6>{true, false, false, false, false, false}));
   EXPECT_TRUE(w->PrintFormatUSLetter()->Checked());
   EXPECT_FALSE(w->PrintFormatA4()->Checked());
@@ -384,6 +387,63 @@ TEST_F(Window1Test, APlaceOnTheScreenIsKeptAsItIs) {
   EXPECT_TRUE(OnSomeScreen(WindowFrame(*w)));
 }
 
+// Every screen there is, each against its neighbours: a place wholly on a
+// screen is kept, also on one whose corner is not at 0,0 and below the
+// bottom of another; a place across the edge between two screens moves
+// onto the one it overlaps most; a place beside or beyond every screen
+// moves onto the nearest. The run with two screens side by side is
+// window1_on_two_screens; it says how many screens it set up.
+using OnEveryScreen = ProgramTest;
+
+TEST_F(OnEveryScreen, AWindowIsKeptWhereItCanBeSeen) {
+  const QList<QScreen *> screens = QGuiApplication::screens();
+  if (const char *expected = std::getenv("PELLOWIN_TEST_SCREENS")) {
+    ASSERT_EQ(screens.size(), std::atoi(expected)) << "the platform did not set up the screens asked for";
+  }
+  // Opens the window at a place and returns the frame it ends up with.
+  const auto openAt = [&](QPoint place) {
+    SCOPED_TRACE(std::to_string(place.y()) + "," + std::to_string(place.x()));
+    WriteSettings("#Window1Position " + std::to_string(place.y()) + "," + std::to_string(place.x()) + "\n");
+    InitDirectives();
+    auto w = Start();
+    QCoreApplication::processEvents();
+    const QRect frame = WindowFrame(*w);
+    w->Close();
+    return frame;
+  };
+  const QSize size = openAt({50, 70}).size();
+  for (QScreen *screen : screens) {
+    const QRect area = screen->availableGeometry();
+    SCOPED_TRACE(screen->name().toStdString());
+    // Wholly on it, near its bottom right corner.
+    const QPoint corner = area.bottomRight() - QPoint(size.width() + 9, size.height() + 9);
+    EXPECT_EQ(openAt(corner).topLeft(), corner);
+    for (QScreen *other : screens) {
+      const QRect next = other->availableGeometry();
+      if (other == screen || next.left() != area.right() + 1) continue;
+      // Across the edge to the screen on its right, mostly on that one,
+      // then mostly on this one.
+      const int top = std::max(area.top(), next.top()) + 10;
+      const QRect mostlyNext = openAt({next.left() - size.width() / 4, top});
+      EXPECT_TRUE(next.contains(mostlyNext)) << "moved onto " << other->name().toStdString();
+      EXPECT_EQ(mostlyNext.top(), top) << "no further than it must";
+      const QRect mostlyThis = openAt({next.left() - 3 * size.width() / 4, top});
+      EXPECT_TRUE(area.contains(mostlyThis));
+      EXPECT_EQ(mostlyThis.right(), area.right());
+    }
+  }
+  // Beyond the right of every screen, at the height of the lowest: onto
+  // the screen nearest to it, its right edge.
+  QRect lowest = screens.front()->availableGeometry(), rightmost = lowest;
+  for (QScreen *s : screens) {
+    if (s->availableGeometry().bottom() > lowest.bottom()) lowest = s->availableGeometry();
+    if (s->availableGeometry().right() > rightmost.right()) rightmost = s->availableGeometry();
+  }
+  const QRect beyond = openAt({rightmost.right() + 5000, lowest.bottom() - size.height() - 20});
+  EXPECT_TRUE(lowest.contains(beyond));
+  EXPECT_EQ(beyond.right(), lowest.right());
+}
+
 // The offscreen platform gives a window its frame as the window is made; an
 // X window manager gives it only once the window is on the screen, and then
 // moves the window into it. This holds the frames of the program's windows
@@ -461,12 +521,9 @@ TEST_F(Window1Test, ClosingWritesTheSettingsThenQuits) {
     auto w = Start();
     MyTopLabelText = road;
     QTimer::singleShot(0, [&, close = close] { close(*w); });
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-    guard.start(20000);
+    LoopWatchdog watchdog("closing did not quit");
     fw::RuntimeRun();
-    guard.stop();
+    watchdog.Stop();
     EXPECT_EQ(fw::RuntimeExit(), 0);
     EXPECT_FALSE(w->IsOpen());
     EXPECT_NE(ReadSettings().find(std::string("#Labels ") + road + ","), std::string::npos) << ReadSettings();

@@ -1,4 +1,4 @@
-#include "app_fixture.h"
+#include "program_fixture.h"
 
 #include "cards/window1.h"
 #include "state/menubars.h"
@@ -52,10 +52,10 @@ std::string ClassOf(fw::Control *c) {
   return "?";
 }
 
-class ControlPanel : public AppFixture {
+class ControlPanel : public ProgramTest {
 protected:
   void SetUp() override {
-    AppFixture::SetUp();
+    ProgramTest::SetUp();
     window = Window1::Instance();
   }
   std::shared_ptr<Window1> window;
@@ -136,7 +136,6 @@ TEST_F(ControlPanel, TabMovesThroughTheControlsInTheirOrder) {
 }
 
 TEST_F(ControlPanel, AccessorsReturnTheSameControlAndUnknownNamesNone) {
-  EXPECT_EQ(window->MyTopLabel(), window->MyTopLabel());
   EXPECT_EQ(window->LogoCanvas(), window->_ControlByName("LogoCanvas"));
   EXPECT_EQ(window->_ControlByName("Label6"), nullptr);
   EXPECT_EQ(window->ControlAs<fw::Label>("NoSuchControl"), nullptr);

@@ -1,10 +1,14 @@
 // The label fields and colour boxes are one-line inputs: a pasted line
 // break becomes a blank and never reaches the settings file, and the label
 // limit counts characters, so an emoji is never cut in half.
-#include "control_panel_fixture.h"
+#include "program_fixture.h"
 
 #include "app/app.h"
 
+#include "framework/menu_native.h"
+
+#include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -12,9 +16,7 @@
 
 namespace {
 
-using LabelInput = ControlPanelTest;
-
-QLineEdit *BoxEditOf(fw::ComboBox *box) { return qobject_cast<QComboBox *>(fw::WidgetOf(*box))->lineEdit(); }
+using LabelInput = ProgramTest;
 
 // Replaces the whole text of the input with the clipboard's, as a user does
 // with Ctrl+A, Ctrl+V.
@@ -62,7 +64,7 @@ TEST_F(LabelInput, APastedLineBreakBecomesOneBlank) {
     PasteOver(EditOf(w->MyTopLabel()), QString::fromUtf16(c.clipboard));
     EXPECT_EQ(w->MyTopLabel()->Text(), Utf8(c.field));
     EXPECT_EQ(MyTopLabelText, Utf8(c.field));
-    PasteOver(BoxEditOf(w->BottomLabelColor()), QString::fromUtf16(c.clipboard));
+    PasteOver(EditOf(w->BottomLabelColor()), QString::fromUtf16(c.clipboard));
     EXPECT_EQ(w->BottomLabelColor()->Text(), Utf8(c.box));
     EXPECT_EQ(MyBottomLabelColor, Utf8(c.box));
   }
@@ -73,7 +75,7 @@ TEST_F(LabelInput, APastedLineBreakNeverReachesTheFile) {
                 "#TopLabelColor Blue\n#BottomLabelColor Red\n#MyPrintFormat US Letter\n");
   auto w = Start();
   PasteOver(EditOf(w->MyTopLabel()), "Spring Fair\n");
-  PasteOver(BoxEditOf(w->TopLabelColor()), "Green\r\n");
+  PasteOver(EditOf(w->TopLabelColor()), "Green\r\n");
   w->Close();
   EXPECT_EQ(ReadSettings(), "#Window1Position 120,300\n#PrintBatchSize 20\n#Labels Spring Fair ,Hall B\n"
                             "#TopLabelColor Green \n#BottomLabelColor Red\n#MyPrintFormat US Letter\n");
@@ -159,6 +161,42 @@ TEST_F(LabelInput, TheLimitCountsCharactersHoweverTheLabelArrives) {
       EXPECT_NE(ReadSettings().find("\n#Labels " + kept + ",x\n"), std::string::npos) << ReadSettings();
     }
   }
+}
+
+// The Edit menu's commands, chosen from the items the window's menu bar
+// shows, act on the field that has the focus and on no other.
+TEST_F(LabelInput, TheEditMenuActsOnTheFocusedField) {
+  auto w = Start();
+  Activate(*w);
+  const auto choose = [&](const char *item) {
+    fw::NotNil(w->GetMenuBar()->_Lookup(item))->native().Action()->trigger();
+  };
+  QClipboard *clipboard = QGuiApplication::clipboard();
+  clipboard->clear();
+  QLineEdit *top = EditOf(w->MyTopLabel()), *bottom = EditOf(w->MyBottomLabel());
+  top->setFocus();
+  ASSERT_EQ(QApplication::focusWidget(), top);
+  top->deselect();
+
+  choose("EditSelectAll");
+  EXPECT_EQ(top->selectedText(), "Fun BINGO 1");
+  choose("EditCopy");
+  EXPECT_EQ(clipboard->text(), "Fun BINGO 1");
+  EXPECT_EQ(MyTopLabelText, "Fun BINGO 1");
+  choose("EditCut");
+  EXPECT_EQ(top->text(), "");
+  EXPECT_EQ(MyTopLabelText, "") << "a cut is stored as typing is";
+  choose("EditUndo");
+  EXPECT_EQ(top->text(), "Fun BINGO 1");
+  EXPECT_EQ(MyTopLabelText, "Fun BINGO 1");
+
+  bottom->setFocus();
+  choose("EditSelectAll");
+  choose("EditPaste");
+  EXPECT_EQ(bottom->text(), "Fun BINGO 1");
+  EXPECT_EQ(MyBottomLabelText, "Fun BINGO 1");
+  EXPECT_EQ(MyTopLabelText, "Fun BINGO 1") << "the field without the focus is left alone";
+  clipboard->clear();
 }
 
 TEST_F(LabelInput, KeysPastTheLimitAreDroppedAndUndoStillWorks) {
