@@ -54,12 +54,11 @@ public:
   bool TabStop() const { return tabStop_; }
   const std::string &InitialParent() const { return initialParent_; }
 
-  // Text-showing controls: the unit of text sizes and the size (0 = the
-  // desktop's own font size). A size is in the same units as the control's
-  // box, so a 12 is 12 of the pixels its Width and Height count and the text
-  // fits the box it was laid out for at any screen resolution.
-  void SetTextUnit(int unit) { textUnit_ = unit; }
-  int TextUnit() const { return textUnit_; }
+  // Text-showing controls: the unit of text sizes, which every window sets
+  // to 0 before its lists, the one unit there is here; and the size (0 = the
+  // desktop's own font size), in the pixels the control's Width and Height
+  // count, so the text fits the box it was laid out for (see ApplyFont).
+  void SetTextUnit(int) {}
   void SetTextSize(float size);
   float TextSize() const { return textSize_; }
 
@@ -80,7 +79,7 @@ private:
   std::string name_, initialParent_;
   Window *owner_ = nullptr;
   std::map<std::string, EventHandler> handlers_;
-  int left_ = 0, top_ = 0, tabIndex_ = 0, textUnit_ = 0;
+  int left_ = 0, top_ = 0, tabIndex_ = 0;
   bool tabStop_ = true, visible_ = true, bold_ = false, italic_ = false, underline_ = false;
   float textSize_ = 0;
   std::string textFont_ = "System";

@@ -63,7 +63,6 @@ void MenuItem::Native::Sync() {
   action->setText(owner.IsSeparator() ? QString() : ToQt(owner.Text()));
   action->setShortcut(ToKeySequence(owner.KeyboardShortcut()));
   action->setVisible(owner.Visible());
-  action->setEnabled(owner.Enabled());
   // Only a marked item is checkable, so choosing an unmarked one cannot
   // draw a mark the program did not set.
   action->setCheckable(owner.Checked());
@@ -85,11 +84,6 @@ void MenuItem::SetKeyboardShortcut(const std::string &shortcut) {
 
 void MenuItem::SetVisible(bool on) {
   visible_ = on;
-  native_->Sync();
-}
-
-void MenuItem::SetEnabled(bool on) {
-  enabled_ = on;
   native_->Sync();
 }
 
