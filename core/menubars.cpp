@@ -50,6 +50,19 @@ void BuildMenu(fw::MenuBar &bar, const Entry &title, const std::vector<Entry> &i
 
 constexpr Kind I = Kind::Item;
 
+// The Edit menu, the same in both bars but for its separators' names.
+void BuildEditMenu(fw::MenuBar &bar, const char *firstSeparator, const char *secondSeparator) {
+  BuildMenu(bar, {"EditMenu", I, "&Edit", ""},
+            {{"EditUndo", I, "&Undo", "Cmd+Z"},
+             {firstSeparator, I, "-", ""},
+             {"EditCut", I, "Cu&t", "Cmd+X"},
+             {"EditCopy", I, "&Copy", "Cmd+C"},
+             {"EditPaste", I, "&Paste", "Cmd+V"},
+             {"EditClear", I, "&Delete", ""},
+             {secondSeparator, I, "-", ""},
+             {"EditSelectAll", I, "Select &All", "Cmd+A"}});
+}
+
 } // namespace
 
 void MenuBar1::Constructor() {
@@ -69,17 +82,7 @@ void MenuBar1::Untitled0() {
              {"FileQuit", Kind::Quit, "&Quit", "Cmd+Q"}});
 }
 
-void MenuBar1::Untitled1() {
-  BuildMenu(*this, {"EditMenu", I, "&Edit", ""},
-            {{"EditUndo", I, "&Undo", "Cmd+Z"},
-             {"UntitledMenu1", I, "-", ""},
-             {"EditCut", I, "Cu&t", "Cmd+X"},
-             {"EditCopy", I, "&Copy", "Cmd+C"},
-             {"EditPaste", I, "&Paste", "Cmd+V"},
-             {"EditClear", I, "&Delete", ""},
-             {"UntitledMenu0", I, "-", ""},
-             {"EditSelectAll", I, "Select &All", "Cmd+A"}});
-}
+void MenuBar1::Untitled1() { BuildEditMenu(*this, "UntitledMenu1", "UntitledMenu0"); }
 
 void MenuBar1::Untitled2() {
   std::vector<Entry> sizes;
@@ -122,17 +125,7 @@ void MenuBar2::Untitled0() {
             {{"FilePrintHelp", I, "Print Help", "Cmd+P"}, {"FileQuit", Kind::Quit, "&Quit", "Cmd+Q"}});
 }
 
-void MenuBar2::Untitled1() {
-  BuildMenu(*this, {"EditMenu", I, "&Edit", ""},
-            {{"EditUndo", I, "&Undo", "Cmd+Z"},
-             {"EditSeparator1", I, "-", ""},
-             {"EditCut", I, "Cu&t", "Cmd+X"},
-             {"EditCopy", I, "&Copy", "Cmd+C"},
-             {"EditPaste", I, "&Paste", "Cmd+V"},
-             {"EditClear", I, "&Delete", ""},
-             {"EditSeparator2", I, "-", ""},
-             {"EditSelectAll", I, "Select &All", "Cmd+A"}});
-}
+void MenuBar2::Untitled1() { BuildEditMenu(*this, "EditSeparator1", "EditSeparator2"); }
 
 std::shared_ptr<MenuBar2> MenuBar2::Instance() {
   if (!g_bar2) g_bar2 = fw::NewMenuItem<MenuBar2>();
