@@ -131,6 +131,9 @@ QMenuBar *RealizeMenuBar(MenuBar &bar, QWidget *parent) {
   // the last of them disappears behind the overflow button.
   qbar->setStyleSheet(QStringLiteral("QMenuBar { spacing: 0px; } QMenuBar::item { padding: 2px 4px; }"));
   for (int i = 0; i < bar.Count(); ++i) qbar->addAction(bar.Item(i)->native().Menu()->menuAction());
+  // The bars of closed windows are gone; a bar that lives as long as the
+  // program would otherwise keep one entry for every window ever opened.
+  std::erase_if(bar.native().bars, [](const QPointer<QMenuBar> &b) { return b.isNull(); });
   bar.native().bars.emplace_back(qbar);
   return qbar;
 }
