@@ -243,23 +243,34 @@ TEST_F(ReadOnlyFolder, NothingElseIsWritten) {
   EXPECT_EQ(Entries(), QStringList{"pellowin.txt"});
 }
 
+// Both readers of files, the settings' and the pictures', open only a
+// regular file: a pipe would wait for a writer, a device may never end.
+TEST(FolderItem, OnlyARegularFileIsRead) {
+  QTemporaryDir dir;
+  const auto path = [&](const char *name) { return dir.filePath(name).toStdString(); };
+  ASSERT_TRUE(QDir(dir.path()).mkdir("adir"));
+  WriteFileBytes(path("afile"), "x\n");
+  ASSERT_EQ(mkfifo(path("afifo").c_str(), 0600), 0);
+  ASSERT_EQ(symlink("afifo", path("to-fifo").c_str()), 0);
+  for (const std::string &refused : {path("missing"), path("adir"), path("afifo"), path("to-fifo"),
+                                     path("afile") + "/x", std::string("/dev/zero")}) {
+    SCOPED_TRACE(refused);
+    EXPECT_FALSE(fw::FolderItem(refused).ReadBytes(16));
+    EXPECT_FALSE(fw::Picture::Open(refused));
+  }
+}
+
 TEST(FolderItem, OpensAndCreatesOnlyWhatItCan) {
   QTemporaryDir dir;
   const fw::FolderItem folder(dir.path().toStdString());
   ASSERT_TRUE(QDir(dir.path()).mkdir("adir"));
   WriteFileBytes(dir.filePath("afile").toStdString(), "x\n");
-  const std::string fifo = dir.filePath("afifo").toStdString();
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
 
   for (const char *bad : {"", ".", "..", "a/b"}) EXPECT_FALSE(folder.Child(bad)) << bad;
   EXPECT_FALSE(folder.Child("a\0b"s));
   ASSERT_TRUE(folder.Child("missing"));
   EXPECT_EQ(folder.Child("missing")->NativePath(), dir.filePath("missing").toStdString());
 
-  EXPECT_FALSE(folder.Child("missing")->ReadBytes(16));
-  EXPECT_FALSE(folder.Child("adir")->ReadBytes(16));
-  EXPECT_FALSE(folder.Child("afifo")->ReadBytes(16)); // would wait for a writer
-  EXPECT_FALSE(folder.Child("afile")->Child("x")->ReadBytes(16));
   EXPECT_EQ(folder.Child("afile")->ReadBytes(16), "x\n");
 
   EXPECT_FALSE(folder.Child("adir")->CreateTextFile());
