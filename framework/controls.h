@@ -54,10 +54,11 @@ public:
   bool TabStop() const { return tabStop_; }
   const std::string &InitialParent() const { return initialParent_; }
 
-  // Text-showing controls: the unit of text sizes, which every window sets
-  // to 0 before its lists, the one unit there is here; and the size (0 = the
-  // desktop's own font size), in the pixels the control's Width and Height
-  // count, so the text fits the box it was laid out for (see ApplyFont).
+  // Text-showing controls. Every window sets the text unit to 0 before a
+  // control's list; 0 is the only unit there is here, so nothing is kept.
+  // The text size (0 = the desktop's own font size) counts the pixels the
+  // control's Width and Height count, so the text fits the box it was laid
+  // out for (see ApplyFont).
   void SetTextUnit(int) {}
   void SetTextSize(float size);
   float TextSize() const { return textSize_; }
