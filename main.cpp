@@ -4,7 +4,6 @@
 #include "version.h"
 
 int main(int argc, char **argv, char **envp) {
-  fw::SetBundleInfo({PELLOWIN_VERSION_MAJOR, PELLOWIN_VERSION_MINOR, PELLOWIN_VERSION_BUG, PELLOWIN_VERSION_TEXT,
-                     PELLOWIN_VERSION_TEXT});
+  fw::SetBundleInfo(PELLOWIN_BUNDLE_INFO);
   ProcessEntry(argc, argv, envp);
 }

@@ -2,7 +2,10 @@
 // program's own print run, and the same content through a bare QPainter
 // loop, and reports time, file size and peak memory for each.
 //
-//   build-release/bench/print_bench [runs, default 9]
+//   build-test/bench/print_bench [runs, default 9]
+//
+// The test preset builds the benchmarks (optimised, with debug
+// information); the release preset builds none.
 //
 // Every measurement runs in a child process of its own, so that its peak
 // resident memory is its own.

@@ -3,6 +3,7 @@
 #include "state/menubars.h"
 
 #include "framework/controlbuilder.h"
+#include "framework/controllists.h"
 #include "framework/propertylist.h"
 
 #include <string>
@@ -11,22 +12,21 @@ using fw::Property;
 
 namespace {
 
+// The main window's labels and buttons differ only in these; each is
+// anchored to the window's top left.
+std::string LabelList(const char *name, const char *text, int left, int top, int width, int tabIndex) {
+  return fw::LabelList({name, left, top, width, 20, tabIndex, text, 1, false, "System", false, fw::Anchored::TopLeft},
+                       fw::ListOrder::ParentFirst);
+}
+
+std::string PushButtonList(const char *name, const char *caption, int left, int tabIndex) {
+  return fw::PushButtonList({name, left, 155, 80, 20, tabIndex, caption, false, false, false, fw::Anchored::TopLeft},
+                            fw::ListOrder::ParentFirst);
+}
+
 // The lists stand as tables, a few entries a row in the order they are
 // stored, which clang-format would put one a line.
 // clang-format off
-std::string LabelList(const char *name, const char *text, int left, int top, int width, int tabIndex) {
-  return fw::EncodePropertyList({
-      {"InitialParent", ""}, {"DataField", ""}, {"DataSource", ""}, {"Underline", false},
-      {"Italic", false}, {"Bold", false}, {"TextFont", "System"}, {"AutoDeactivate", true},
-      {"HelpTag", ""}, {"Transparent", false}, {"Selectable", false}, {"Visible", true},
-      {"Enabled", true}, {"Multiline", false}, {"TextColor", fw::kBlack}, {"TextAlign", 1},
-      {"Text", text}, {"TabIndex", tabIndex}, {"TabPanelIndex", 0}, {"LockBottom", false},
-      {"LockRight", false}, {"LockTop", true}, {"LockLeft", true}, {"Height", 20},
-      {"Width", width}, {"Top", top}, {"Left", left}, {"Index", fw::kSingle},
-      {"Name", name}, {"TabStop", true},
-  });
-}
-
 std::string TextFieldList(const char *name, int left, int tabIndex) {
   return fw::EncodePropertyList({
       {"DataField", ""}, {"DataSource", ""}, {"AutomaticallyCheckSpelling", false}, {"Alignment", 2},
@@ -39,18 +39,6 @@ std::string TextFieldList(const char *name, int left, int tabIndex) {
       {"LockRight", false}, {"LockTop", true}, {"LockLeft", true}, {"Height", 22},
       {"Width", 131}, {"Top", 46}, {"Left", left}, {"Index", fw::kSingle},
       {"Name", name},
-  });
-}
-
-std::string PushButtonList(const char *name, const char *caption, int left, int tabIndex) {
-  return fw::EncodePropertyList({
-      {"InitialParent", ""}, {"Underline", false}, {"Italic", false}, {"Bold", false},
-      {"TextFont", "System"}, {"ButtonStyle", 0}, {"AutoDeactivate", true}, {"HelpTag", ""},
-      {"Visible", true}, {"Enabled", true}, {"Cancel", false}, {"Default", false},
-      {"Caption", caption}, {"TabStop", true}, {"TabIndex", tabIndex}, {"TabPanelIndex", 0},
-      {"LockBottom", false}, {"LockRight", false}, {"LockTop", true}, {"LockLeft", true},
-      {"Height", 20}, {"Width", 80}, {"Top", 155}, {"Left", left},
-      {"Index", fw::kSingle}, {"Name", name},
   });
 }
 

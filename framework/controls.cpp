@@ -145,11 +145,13 @@ void Control::SetProperty(const Property &p) {
   } else if (n == "TabIndex") tabIndex_ = p.AsInt();
   else if (n == "TabStop") tabStop_ = p.AsBool();
   else if (n == "InitialParent") initialParent_ = p.AsString();
-  else if (n == "TextFont") textFont_ = p.AsString(), ApplyFont();
-  else if (n == "Bold") bold_ = p.AsBool(), ApplyFont();
-  else if (n == "Italic") italic_ = p.AsBool(), ApplyFont();
-  else if (n == "Underline") underline_ = p.AsBool(), ApplyFont();
-  else if (n == "HelpTag") {
+  else if (n == "TextFont" || n == "Bold" || n == "Italic" || n == "Underline") {
+    if (n == "TextFont") textFont_ = p.AsString();
+    if (n == "Bold") bold_ = p.AsBool();
+    if (n == "Italic") italic_ = p.AsBool();
+    if (n == "Underline") underline_ = p.AsBool();
+    ApplyFont();
+  } else if (n == "HelpTag") {
     if (w) w->setToolTip(ToQt(p.AsString()));
   } else if (n == "AcceptFocus") native_->focusable = p.AsBool();
   // The rest (Index, TabPanelIndex, the Lock anchors of a window that never
@@ -179,8 +181,10 @@ void Label::SetText(const std::string &text) {
 bool Label::SetOwnProperty(const Property &p) {
   auto *l = static_cast<QLabel *>(WidgetOf(*this));
   if (p.name == "Text") SetText(p.AsString());
-  else if (p.name == "Multiline") l->setWordWrap(p.AsBool()), l->setAlignment(l->alignment() | Qt::AlignTop);
-  else if (p.name == "TextAlign") {
+  else if (p.name == "Multiline") {
+    l->setWordWrap(p.AsBool());
+    l->setAlignment(l->alignment() | Qt::AlignTop);
+  } else if (p.name == "TextAlign") {
     l->setAlignment(ToQtAlignment(p.AsInt()) | (l->wordWrap() ? Qt::AlignTop : Qt::AlignVCenter));
   } else if (p.name == "TextColor") {
     QPalette pal = l->palette();
@@ -292,8 +296,10 @@ void PushButton::Push() { static_cast<QPushButton *>(WidgetOf(*this))->click(); 
 bool PushButton::SetOwnProperty(const Property &p) {
   auto *b = static_cast<QPushButton *>(WidgetOf(*this));
   if (p.name == "Caption") b->setText(ToQt(p.AsString()));
-  else if (p.name == "Default") default_ = p.AsBool(), b->setDefault(default_);
-  else if (p.name == "Cancel") cancel_ = p.AsBool();
+  else if (p.name == "Default") {
+    default_ = p.AsBool();
+    b->setDefault(default_);
+  } else if (p.name == "Cancel") cancel_ = p.AsBool();
   else return false;
   return true;
 }

@@ -54,12 +54,12 @@ public:
   bool TabStop() const { return tabStop_; }
   const std::string &InitialParent() const { return initialParent_; }
 
-  // Text-showing controls: the unit of text sizes and the size (0 = the
-  // desktop's own font size). A size is in the same units as the control's
-  // box, so a 12 is 12 of the pixels its Width and Height count and the text
-  // fits the box it was laid out for at any screen resolution.
-  void SetTextUnit(int unit) { textUnit_ = unit; }
-  int TextUnit() const { return textUnit_; }
+  // Text-showing controls. Every window sets the text unit to 0 before a
+  // control's list; 0 is the only unit there is here, so nothing is kept.
+  // The text size (0 = the desktop's own font size) counts the pixels the
+  // control's Width and Height count, so the text fits the box it was laid
+  // out for (see ApplyFont).
+  void SetTextUnit(int) {}
   void SetTextSize(float size);
   float TextSize() const { return textSize_; }
 
@@ -80,7 +80,7 @@ private:
   std::string name_, initialParent_;
   Window *owner_ = nullptr;
   std::map<std::string, EventHandler> handlers_;
-  int left_ = 0, top_ = 0, tabIndex_ = 0, textUnit_ = 0;
+  int left_ = 0, top_ = 0, tabIndex_ = 0;
   bool tabStop_ = true, visible_ = true, bold_ = false, italic_ = false, underline_ = false;
   float textSize_ = 0;
   std::string textFont_ = "System";

@@ -1,9 +1,8 @@
 #include "files.h"
 
+#include "files_native.h"
 #include "qt_convert_native.h"
 #include "seams.h"
-#include "text.h"
-#include "textlines.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -16,21 +15,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <string_view>
 
 namespace fw {
 namespace {
-
-constexpr qsizetype kReadChunk = 64 * 1024;
-
-// Opened for reading only if it is a regular file: opening a pipe would
-// wait for a writer, and a device may never end.
-bool OpenForReading(QFile &file, const std::string &path) {
-  const QString name = ToQt(path);
-  if (!QFileInfo(name).isFile()) return false;
-  file.setFileName(name);
-  return file.open(QIODevice::ReadOnly);
-}
 
 // Whether a save may leave a regular file at path: nothing stands there
 // yet, a regular file does, or a link leads to either. Anything else (a
@@ -105,34 +92,6 @@ bool ReplaceInPlace(int fd, const QByteArray &contents) {
 
 } // namespace
 
-struct TextInputStream::Native {
-  QFile file;
-  QByteArray buffer; // bytes read from the file and not yet handed out
-  qsizetype pos = 0;
-  bool fileDone = false;
-
-  qsizetype Available() const { return buffer.size() - pos; }
-
-  // Reads the next chunk of the file; false once the file has no more.
-  bool More() {
-    if (fileDone) return false;
-    buffer.remove(0, pos);
-    pos = 0;
-    const QByteArray chunk = file.isOpen() ? file.read(kReadChunk) : QByteArray();
-    if (chunk.isEmpty()) {
-      fileDone = true;
-      return false;
-    }
-    buffer.append(chunk);
-    return true;
-  }
-
-  void SkipByteOrderMark() {
-    while (Available() < 3 && More()) {}
-    pos = qsizetype(ByteOrderMarkLength(std::string_view(buffer.constData(), size_t(buffer.size()))));
-  }
-};
-
 struct TextOutputStream::Native {
   std::string path;
   QSaveFile file;
@@ -152,6 +111,13 @@ struct TextOutputStream::Native {
   }
 };
 
+bool OpenForReading(QFile &file, const std::string &path) {
+  const QString name = ToQt(path);
+  if (!QFileInfo(name).isFile()) return false;
+  file.setFileName(name);
+  return file.open(QIODevice::ReadOnly);
+}
+
 // ---- FolderItem ----------------------------------------------------------
 
 FolderItem::FolderItem(std::string path) : path_(std::move(path)) {}
@@ -167,13 +133,6 @@ std::shared_ptr<FolderItem> FolderItem::Child(const std::string &name) const {
     return nullptr;
   const std::string sep = path_.back() == '/' ? "" : "/";
   return std::make_shared<FolderItem>(path_ + sep + name);
-}
-
-std::shared_ptr<TextInputStream> FolderItem::OpenAsTextFile() const {
-  std::shared_ptr<TextInputStream> stream(new TextInputStream());
-  if (!OpenForReading(stream->native_->file, path_)) return nullptr;
-  stream->native_->SkipByteOrderMark();
-  return stream;
 }
 
 std::optional<std::string> FolderItem::ReadBytes(size_t maxBytes) const {
@@ -216,36 +175,6 @@ std::shared_ptr<FolderItem> SpecialFolder::Preferences() {
   // belong there. If it cannot be made, writing into it fails quietly.
   MakeFolders(path);
   return std::make_shared<FolderItem>(path);
-}
-
-// ---- TextInputStream -----------------------------------------------------
-
-TextInputStream::TextInputStream() : native_(std::make_unique<Native>()) {}
-TextInputStream::~TextInputStream() = default;
-
-bool TextInputStream::Eof() {
-  Native &n = *native_;
-  return n.Available() == 0 && !n.More();
-}
-
-std::string TextInputStream::ReadLine() {
-  Native &n = *native_;
-  for (;;) {
-    const std::string_view bytes(n.buffer.constData() + n.pos, size_t(n.Available()));
-    if (const std::optional<LineSpan> line = NextLine(bytes, n.fileDone)) {
-      std::string text = DecodeText(bytes.substr(0, line->length));
-      n.pos += qsizetype(line->next);
-      return text;
-    }
-    n.More(); // the line may go on in the next chunk, or the file ends here
-  }
-}
-
-void TextInputStream::Close() {
-  native_->file.close();
-  native_->buffer.clear();
-  native_->pos = 0;
-  native_->fileDone = true;
 }
 
 // ---- TextOutputStream ----------------------------------------------------

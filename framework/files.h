@@ -1,19 +1,16 @@
 #pragma once
-// Files as the program sees them: a FolderItem names an entry on disk, and
-// text files are read and written a line at a time. Text is UTF-8 both
-// ways, so whatever the writer writes the reader reads back unchanged.
-
-#include "framework/textlines.h"
+// Files as the program sees them: a FolderItem names an entry on disk; a
+// text file is read whole (its lines then come from TextLines) and written
+// a line at a time. Text is UTF-8 both ways, so whatever the writer writes
+// the reader reads back unchanged.
 
 #include <cstddef>
-#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 
 namespace fw {
 
-class TextInputStream;
 class TextOutputStream;
 
 class FolderItem {
@@ -32,14 +29,11 @@ public:
   // one holding "/" or a NUL).
   std::shared_ptr<FolderItem> Child(const std::string &name) const;
 
-  // The file opened for reading; null when it does not exist, is not a
-  // regular file (a folder, a device, a pipe) or cannot be opened.
-  std::shared_ptr<TextInputStream> OpenAsTextFile() const;
-
   // The file's first maxBytes bytes (all of a shorter file) as they lie on
   // disk, a byte order mark included, for reading the lines in memory with
-  // TextLines. Nothing when OpenAsTextFile would give null, or when the
-  // reading fails part way.
+  // TextLines. Nothing when the file does not exist, is not a regular file
+  // (a folder, a device, a pipe) or cannot be opened, or when the reading
+  // fails part way.
   std::optional<std::string> ReadBytes(size_t maxBytes) const;
 
   // A stream whose lines replace the file's contents when it is closed.
@@ -68,31 +62,6 @@ struct SpecialFolder {
   // (mode 0700, as the XDG base directory rules ask). Null when the
   // platform names none.
   static std::shared_ptr<FolderItem> Preferences();
-};
-
-class TextInputStream {
-public:
-  ~TextInputStream();
-  TextInputStream(const TextInputStream &) = delete;
-  TextInputStream &operator=(const TextInputStream &) = delete;
-
-  // The longest line ReadLine hands out, in bytes (see kMaxTextLineBytes).
-  static constexpr int64_t kMaxLineBytes = int64_t(kMaxTextLineBytes);
-
-  // True once every line has been read. (Named so because EOF is a macro.)
-  bool Eof();
-  // The next line without its line end ("\n", "\r\n" or "\r"); the empty
-  // text at the end. A line that is not valid UTF-8 is read as
-  // Windows-1252 (see DecodeText).
-  std::string ReadLine();
-  void Close();
-
-  struct Native;
-
-private:
-  friend class FolderItem;
-  TextInputStream();
-  std::unique_ptr<Native> native_;
 };
 
 class TextOutputStream {

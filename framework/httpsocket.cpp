@@ -44,7 +44,6 @@ void HTTPSocket::SetRequestHeader(const std::string &name, const std::string &va
   requestHeaders_.SetHeader(name, value);
 }
 
-bool HTTPSocket::IsConnected() const { return pending_ && pending_->connected; }
 
 void HTTPSocket::Disconnect() {
   ++generation_;

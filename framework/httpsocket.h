@@ -32,14 +32,12 @@ public:
 
   // Sent with every request, in this order; Get adds Host.
   void SetRequestHeader(const std::string &name, const std::string &value);
-  const InternetHeaders &RequestHeaders() const { return requestHeaders_; }
 
   // Starts an HTTP/1.0 GET of an "http://host[:port]/path" address, dropping
   // any request still out, and returns at once.
   void Get(const std::string &url);
   // Drops the request under way, if any; no event of it follows.
   void Disconnect();
-  bool IsConnected() const;
 
   // What the event being raised carries: the address asked for, and the
   // reply (PageReceived) or the error code (Error).

@@ -63,7 +63,6 @@ void MenuItem::Native::Sync() {
   action->setText(owner.IsSeparator() ? QString() : ToQt(owner.Text()));
   action->setShortcut(ToKeySequence(owner.KeyboardShortcut()));
   action->setVisible(owner.Visible());
-  action->setEnabled(owner.Enabled());
   // Only a marked item is checkable, so choosing an unmarked one cannot
   // draw a mark the program did not set.
   action->setCheckable(owner.Checked());
@@ -85,11 +84,6 @@ void MenuItem::SetKeyboardShortcut(const std::string &shortcut) {
 
 void MenuItem::SetVisible(bool on) {
   visible_ = on;
-  native_->Sync();
-}
-
-void MenuItem::SetEnabled(bool on) {
-  enabled_ = on;
   native_->Sync();
 }
 
@@ -137,6 +131,9 @@ QMenuBar *RealizeMenuBar(MenuBar &bar, QWidget *parent) {
   // the last of them disappears behind the overflow button.
   qbar->setStyleSheet(QStringLiteral("QMenuBar { spacing: 0px; } QMenuBar::item { padding: 2px 4px; }"));
   for (int i = 0; i < bar.Count(); ++i) qbar->addAction(bar.Item(i)->native().Menu()->menuAction());
+  // The bars of closed windows are gone; a bar that lives as long as the
+  // program would otherwise keep one entry for every window ever opened.
+  std::erase_if(bar.native().bars, [](const QPointer<QMenuBar> &b) { return b.isNull(); });
   bar.native().bars.emplace_back(qbar);
   return qbar;
 }

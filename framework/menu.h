@@ -34,8 +34,6 @@ public:
   void SetAutoEnable(bool on) { autoEnable_ = on; }
   bool Visible() const { return visible_; }
   void SetVisible(bool on);
-  bool Enabled() const { return enabled_; }
-  void SetEnabled(bool on);
   bool Checked() const { return checked_; }
   void SetChecked(bool on);
   bool IsSeparator() const { return text_ == "-"; }
@@ -57,7 +55,7 @@ public:
 
 private:
   std::string name_, text_, shortcut_;
-  bool autoEnable_ = true, visible_ = true, enabled_ = true, checked_ = false;
+  bool autoEnable_ = true, visible_ = true, checked_ = false;
   std::vector<std::shared_ptr<MenuItem>> children_;
   MenuItem *parent_ = nullptr;
   std::unique_ptr<Native> native_;

@@ -25,6 +25,7 @@ struct MenuItem::Native {
   MenuItem &owner;
   QAction *action = nullptr;
   QMenu *menu = nullptr;
+  // For a bar: the native bars of the open windows that show it.
   std::vector<QPointer<QMenuBar>> bars;
 };
 

@@ -40,12 +40,6 @@ QStringList WrapWords(const QString &paragraph, const QFontMetricsF &fm, double 
   return lines;
 }
 
-QStringList Paragraphs(QString text) {
-  text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  return text.split(QLatin1Char('\n'));
-}
-
 // The classic printer fonts the program names, and the installed families
 // drawn to the same metrics, so that text takes the room it was laid out for.
 struct FontAlias {

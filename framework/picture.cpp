@@ -1,10 +1,10 @@
+#include "files_native.h"
 #include "picture_limits_native.h"
 #include "picture_native.h"
 
 #include "qt_convert_native.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QImageReader>
 
 #include <utility>
@@ -94,11 +94,8 @@ std::shared_ptr<Picture> Picture::New(int width, int height, int depth) {
 }
 
 std::shared_ptr<Picture> Picture::Open(const std::string &path, int drawnWidth, int drawnHeight) {
-  // Only a regular file can be a picture: opening a pipe would wait for a
-  // writer, and a device may never end.
-  if (!QFileInfo(ToQt(path)).isFile()) return nullptr;
-  QFile file(ToQt(path));
-  if (!file.open(QIODevice::ReadOnly)) return nullptr;
+  QFile file;
+  if (!OpenForReading(file, path)) return nullptr;
   // Mapped rather than read, so a look at the whole file costs no copy.
   const qint64 fileSize = file.size();
   const uchar *bytes = fileSize > 0 ? file.map(0, fileSize) : nullptr;

@@ -20,8 +20,6 @@ int ProgressBar::Maximum() const { return Bar(*this)->maximum(); }
 
 void ProgressBar::SetMaximum(int maximum) { Bar(*this)->setRange(0, maximum < 0 ? 0 : maximum); }
 
-int ProgressBar::Value() const { return Bar(*this)->value(); }
-
 void ProgressBar::SetValue(int value) { Bar(*this)->setValue(value); }
 
 bool ProgressBar::SetOwnProperty(const Property &p) {

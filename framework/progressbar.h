@@ -12,7 +12,6 @@ public:
   // going on without saying how much is left.
   int Maximum() const;
   void SetMaximum(int maximum);
-  int Value() const;
   void SetValue(int value);
 
 protected:

@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 #include <string>
 
@@ -15,6 +16,13 @@ namespace fw {
 
 // The program's strings hold UTF-8.
 inline QString ToQt(const std::string &s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+// A text's paragraphs: the program ends them with CR, LF or CR LF alike.
+inline QStringList Paragraphs(QString text) {
+  text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return text.split(QLatin1Char('\n'));
+}
 
 // The program counts alpha as clearness, Qt as opacity.
 inline QColor ToQColor(Color c) { return QColor(c.red, c.green, c.blue, 255 - c.alpha); }

@@ -7,7 +7,6 @@
 
 #include <QFontMetricsF>
 #include <QImage>
-#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -18,12 +17,6 @@ namespace fw {
 namespace {
 
 QTextEdit *Edit(const Control &c) { return static_cast<QTextEdit *>(WidgetOf(c)); }
-
-// Paragraphs are separated by CR, LF or CR LF alike.
-QStringList Paragraphs(const QString &text) {
-  static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
-  return text.split(breaks);
-}
 
 // Qt counts positions in UTF-16 units; the program counts characters.
 int CharsBefore(const QString &text, int utf16) { return int(text.left(utf16).toUcs4().size()); }

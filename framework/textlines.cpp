@@ -24,15 +24,17 @@ size_t Find(std::string_view bytes, char c, size_t n) {
   return at ? size_t(static_cast<const char *>(at) - bytes.data()) : n;
 }
 
-} // namespace
-
-std::optional<LineSpan> NextLine(std::string_view bytes, bool atEnd) {
+// The line at the start of bytes: its length, and where the next line
+// starts (past its line end).
+struct LineSpan {
+  size_t length;
+  size_t next;
+};
+LineSpan NextLine(std::string_view bytes) {
   const size_t avail = bytes.size();
   const size_t limit = std::min(avail, kMaxTextLineBytes);
   const size_t end = Find(bytes, '\r', Find(bytes, '\n', limit));
   if (end < limit) {
-    // A "\r" that ends the bytes may be the first half of "\r\n".
-    if (bytes[end] == '\r' && end + 1 == avail && !atEnd) return std::nullopt;
     const bool crlf = bytes[end] == '\r' && end + 1 < avail && bytes[end + 1] == '\n';
     return LineSpan{end, end + (crlf ? 2 : 1)};
   }
@@ -40,16 +42,17 @@ std::optional<LineSpan> NextLine(std::string_view bytes, bool atEnd) {
     const size_t cut = CutBeforeCharacter(bytes);
     return LineSpan{cut, cut};
   }
-  if (!atEnd) return std::nullopt;
   return LineSpan{avail, avail}; // the last line
 }
 
 size_t ByteOrderMarkLength(std::string_view bytes) { return bytes.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0; }
 
+} // namespace
+
 TextLines::TextLines(std::string_view fileBytes) : rest_(fileBytes.substr(ByteOrderMarkLength(fileBytes))) {}
 
 std::string TextLines::ReadLine() {
-  const LineSpan line = *NextLine(rest_, true);
+  const LineSpan line = NextLine(rest_);
   std::string text = DecodeText(rest_.substr(0, line.length));
   rest_.remove_prefix(line.next);
   return text;

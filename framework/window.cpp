@@ -307,11 +307,13 @@ std::vector<Control *> Window::Controls() const {
 void Window::SetProperty(const Property &p) {
   auto *w = native_->widget.data();
   const std::string &n = p.name;
-  if (n == "Width")
-    native_->client->resize(p.AsInt(), native_->client->height()), native_->client->setFixedWidth(p.AsInt());
-  else if (n == "Height")
-    native_->client->resize(native_->client->width(), p.AsInt()), native_->client->setFixedHeight(p.AsInt());
-  else if (n == "MinWidth") native_->minWidth = p.AsInt();
+  if (n == "Width") {
+    native_->client->resize(p.AsInt(), native_->client->height());
+    native_->client->setFixedWidth(p.AsInt());
+  } else if (n == "Height") {
+    native_->client->resize(native_->client->width(), p.AsInt());
+    native_->client->setFixedHeight(p.AsInt());
+  } else if (n == "MinWidth") native_->minWidth = p.AsInt();
   else if (n == "MinHeight") native_->minHeight = p.AsInt();
   else if (n == "MaxWidth") native_->maxWidth = p.AsInt();
   else if (n == "MaxHeight") native_->maxHeight = p.AsInt();
@@ -324,11 +326,10 @@ void Window::SetProperty(const Property &p) {
   else if (n == "Frame") native_->dialogFrame = p.AsInt() != 0;
   else if (n == "Left") SetLeft(p.AsInt());
   else if (n == "Top") SetTop(p.AsInt());
-  else if (n == "HasBackColor" || n == "BackColor") {
-    // Only a window that asks for its own background gets one.
-  }
   // Placement, Composite, FullScreen, LiveResize, MenuBarVisible and
-  // MacProcID have nothing to select on this platform.
+  // MacProcID have nothing to select on this platform. HasBackColor and
+  // BackColor are not read: every window takes the desktop's background,
+  // as each window's list asks with HasBackColor False.
 }
 
 std::shared_ptr<Window> RuntimeGetImplicitWindow(const std::string &className) {

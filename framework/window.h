@@ -49,7 +49,6 @@ public:
   int Width() const;
   int Height() const;
   std::string Title() const;
-  bool Resizeable() const { return resizeable_; }
 
   std::shared_ptr<MenuBar> GetMenuBar() const { return menuBar_; }
   void SetMenuBar(const std::shared_ptr<MenuBar> &bar);

@@ -37,7 +37,6 @@ struct Window::Native {
   int minWidth = 0, minHeight = 0, maxWidth = 32000, maxHeight = 32000;
   bool closeButton = true, minimizeButton = true, maximizeButton = true;
   bool dialogFrame = false;
-  bool placed = false;
   // The position was set while hidden; check it when the window shows.
   bool keepOnScreen = false;
 };

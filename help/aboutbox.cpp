@@ -34,9 +34,9 @@ void AboutBox::CreateControls() { _CreateControls0(); }
 void AboutBox::_CreateControls0() {
   using fw::CreateControl;
   static const std::string button1 =
-      PushButton({"PushButton1", 72, 180, 120, 21, 0, "Email Author", false, false, true, false});
+      PushButton({"PushButton1", 72, 180, 120, 21, 0, "Email Author", false, false, true});
   static const std::string button2 =
-      PushButton({"PushButton2", 72, 217, 120, 21, 1, "Visit Web Site", false, false, true, false});
+      PushButton({"PushButton2", 72, 217, 120, 21, 1, "Visit Web Site", false, false, true});
   static const std::string text2 = Label({"StaticText2", 80, 86, 104, 87, 2, kCredits, 1, true, "System", false});
   static const std::string text1 = Label({"StaticText1", 20, 20, 224, 45, 3, "Pellowin", 1, false, "Arial", true});
   static const std::string text3 = Label({"StaticText3", 72, 60, 56, 20, 4, "Version:", 0, false, "Arial", true});

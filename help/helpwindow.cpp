@@ -76,7 +76,8 @@ void Help::CreateControls() { _CreateControls0(); }
 void Help::_CreateControls0() {
   using fw::CreateControl;
   // Out of sight beyond the window's edges, but still in the tab order.
-  static const std::string button1 = PushButton({"PushButton1", 382, 271, 34, 37, 1, "", false, false, false, true});
+  static const std::string button1 =
+      PushButton({"PushButton1", 382, 271, 34, 37, 1, "", false, false, false, fw::Anchored::AllEdges});
   CreateControl<fw::TextArea>(*this, "TextArea1",
                               [](fw::TextArea &c) {
                                 c.SetLineSpacing(1.0);

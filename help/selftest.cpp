@@ -24,7 +24,7 @@ void selfTest::_CreateControls0() {
   static const std::string text1 = Label({"StaticText1", 38, 20, 67, 20, 0, "Version:", 0, false, "System", true});
   static const std::string text2 = Label({"StaticText2", 107, 20, 68, 20, 1, "1.1.0 Intel", 2, false, "System", false});
   static const std::string button1 =
-      PushButton({"PushButton1", 28, 61, 157, 21, 2, "Check for Updates", true, false, true, false});
+      PushButton({"PushButton1", 28, 61, 157, 21, 2, "Check for Updates", true, false, true});
 
   CreateControl<fw::Label>(*this, "StaticText1", fw::TextUnitZero<fw::Label>, text1);
   CreateControl<fw::Label>(*this, "StaticText2", fw::TextUnitZero<fw::Label>, text2,

@@ -6,6 +6,7 @@
 
 #include "framework/application.h"
 #include "framework/controlbuilder.h"
+#include "framework/controllists.h"
 #include "framework/dialogs.h"
 #include "framework/propertylist.h"
 #include "framework/text.h"
@@ -21,20 +22,6 @@ std::string g_hostOverride;
 // The lists stand as tables, a few entries a row in the order they are
 // stored, which clang-format would put one a line.
 // clang-format off
-const std::string &StatusLineList() {
-  static const std::string list = fw::EncodePropertyList({
-      {"InitialParent", ""}, {"DataField", ""}, {"DataSource", ""}, {"Underline", false},
-      {"Italic", false}, {"Bold", false}, {"TextFont", "Arial"}, {"AutoDeactivate", true},
-      {"HelpTag", ""}, {"Transparent", false}, {"Selectable", false}, {"Visible", true},
-      {"Enabled", true}, {"Multiline", false}, {"TextColor", fw::kBlack}, {"TextAlign", 0},
-      {"Text", "Checking for update..."}, {"TabIndex", 0}, {"TabPanelIndex", 0}, {"LockBottom", false},
-      {"LockRight", false}, {"LockTop", false}, {"LockLeft", false}, {"Height", 20},
-      {"Width", 266}, {"Top", 19}, {"Left", 20}, {"Index", fw::kSingle},
-      {"Name", "StaticText1"}, {"TabStop", true},
-  });
-  return list;
-}
-
 const std::string &BusyBarList() {
   static const std::string list = fw::EncodePropertyList({
       {"InitialParent", ""}, {"Maximum", 100}, {"Value", 0}, {"Enabled", true},
@@ -52,20 +39,20 @@ const std::string &SocketList() {
   });
   return list;
 }
+// clang-format on
 
-const std::string &CancelButtonList() {
-  static const std::string list = fw::EncodePropertyList({
-      {"InitialParent", ""}, {"Underline", false}, {"Italic", false}, {"Bold", false},
-      {"TextFont", "System"}, {"ButtonStyle", 0}, {"AutoDeactivate", true}, {"HelpTag", ""},
-      {"Visible", true}, {"Enabled", true}, {"Cancel", true}, {"Default", true},
-      {"Caption", "Cancel"}, {"TabStop", true}, {"TabIndex", 3}, {"TabPanelIndex", 0},
-      {"LockBottom", false}, {"LockRight", false}, {"LockTop", false}, {"LockLeft", false},
-      {"Height", 20}, {"Width", 72}, {"Top", 80}, {"Left", 208},
-      {"Index", fw::kSingle}, {"Name", "PushButton1"},
-  });
+const std::string &StatusLineList() {
+  static const std::string list =
+      fw::LabelList({"StaticText1", 20, 19, 266, 20, 0, "Checking for update...", 0, false, "Arial", false},
+                    fw::ListOrder::ParentFirst);
   return list;
 }
-// clang-format on
+
+const std::string &CancelButtonList() {
+  static const std::string list =
+      fw::PushButtonList({"PushButton1", 208, 80, 72, 20, 3, "Cancel", true, true, false}, fw::ListOrder::ParentFirst);
+  return list;
+}
 
 } // namespace
 
@@ -155,10 +142,6 @@ void updateWindow::hp_Error(fw::HTTPSocket &, int code) {
 }
 
 void updateWindow::PushButton1_Action(fw::PushButton &) { Close(); }
-
-std::string updateWindow::startTag(const std::string &name) { return versionfile::StartTag(name); }
-
-std::string updateWindow::endTag(const std::string &name) { return versionfile::EndTag(name); }
 
 void updateWindow::askUpgrade(const std::string &newVersion, const std::string &description,
                               const std::string &downloadAddress, bool free) {

@@ -37,8 +37,6 @@ public:
   void hp_Error(fw::HTTPSocket &sender, int code);
   void PushButton1_Action(fw::PushButton &sender);
 
-  static std::string startTag(const std::string &name);
-  static std::string endTag(const std::string &name);
   // Offers the new version; the answer closes the window, opens the
   // download, or opens the maker's web site and leaves the window open.
   void askUpgrade(const std::string &newVersion, const std::string &description, const std::string &downloadAddress,

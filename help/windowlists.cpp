@@ -18,30 +18,10 @@ std::string FixedWindow(const char *title, int width, int height, int frame, boo
   });
 }
 
-std::string Label(const LabelSpec &s) {
-  return fw::EncodePropertyList({
-      {"TabStop", true}, {"Name", s.name}, {"Index", fw::kSingle}, {"Left", s.left},
-      {"Top", s.top}, {"Width", s.width}, {"Height", s.height}, {"LockLeft", false},
-      {"LockTop", false}, {"LockRight", false}, {"LockBottom", false}, {"TabPanelIndex", 0},
-      {"TabIndex", s.tabIndex}, {"Text", s.text}, {"TextAlign", s.textAlign}, {"TextColor", fw::kBlack},
-      {"Multiline", s.multiline}, {"Enabled", true}, {"Visible", true}, {"Selectable", false},
-      {"Transparent", false}, {"HelpTag", ""}, {"AutoDeactivate", true}, {"TextFont", s.font},
-      {"Bold", s.bold}, {"Italic", false}, {"Underline", false}, {"DataSource", ""},
-      {"DataField", ""}, {"InitialParent", ""},
-  });
-}
-
-std::string PushButton(const ButtonSpec &s) {
-  return fw::EncodePropertyList({
-      {"Name", s.name}, {"Index", fw::kSingle}, {"Left", s.left}, {"Top", s.top},
-      {"Width", s.width}, {"Height", s.height}, {"LockLeft", s.locked}, {"LockTop", s.locked},
-      {"LockRight", s.locked}, {"LockBottom", s.locked}, {"TabPanelIndex", 0}, {"TabIndex", s.tabIndex},
-      {"TabStop", true}, {"Caption", s.caption}, {"Default", s.isDefault}, {"Cancel", s.isCancel},
-      {"Enabled", true}, {"Visible", true}, {"HelpTag", ""}, {"AutoDeactivate", true},
-      {"ButtonStyle", 0}, {"TextFont", "System"}, {"Bold", s.bold}, {"Italic", false},
-      {"Underline", false}, {"InitialParent", ""},
-  });
-}
 // clang-format on
+
+std::string Label(const fw::LabelSpec &s) { return fw::LabelList(s, fw::ListOrder::ParentLast); }
+
+std::string PushButton(const fw::ButtonSpec &s) { return fw::PushButtonList(s, fw::ListOrder::ParentLast); }
 
 } // namespace helplists

@@ -50,6 +50,32 @@ void BuildMenu(fw::MenuBar &bar, const Entry &title, const std::vector<Entry> &i
 
 constexpr Kind I = Kind::Item;
 
+// A bar's one instance, made on first request.
+template <class Bar> std::shared_ptr<Bar> MadeOnce(std::shared_ptr<Bar> &holder) {
+  if (!holder) holder = fw::NewMenuItem<Bar>();
+  return holder;
+}
+
+// Empties the holder before the bar goes, so nothing the bar's end sets off
+// can reach it through the holder.
+template <class Bar> void LetGo(std::shared_ptr<Bar> &holder) {
+  auto old = std::move(holder);
+  holder = nullptr;
+}
+
+// The Edit menu, the same in both bars but for its separators' names.
+void BuildEditMenu(fw::MenuBar &bar, const char *firstSeparator, const char *secondSeparator) {
+  BuildMenu(bar, {"EditMenu", I, "&Edit", ""},
+            {{"EditUndo", I, "&Undo", "Cmd+Z"},
+             {firstSeparator, I, "-", ""},
+             {"EditCut", I, "Cu&t", "Cmd+X"},
+             {"EditCopy", I, "&Copy", "Cmd+C"},
+             {"EditPaste", I, "&Paste", "Cmd+V"},
+             {"EditClear", I, "&Delete", ""},
+             {secondSeparator, I, "-", ""},
+             {"EditSelectAll", I, "Select &All", "Cmd+A"}});
+}
+
 } // namespace
 
 void MenuBar1::Constructor() {
@@ -69,17 +95,7 @@ void MenuBar1::Untitled0() {
              {"FileQuit", Kind::Quit, "&Quit", "Cmd+Q"}});
 }
 
-void MenuBar1::Untitled1() {
-  BuildMenu(*this, {"EditMenu", I, "&Edit", ""},
-            {{"EditUndo", I, "&Undo", "Cmd+Z"},
-             {"UntitledMenu1", I, "-", ""},
-             {"EditCut", I, "Cu&t", "Cmd+X"},
-             {"EditCopy", I, "&Copy", "Cmd+C"},
-             {"EditPaste", I, "&Paste", "Cmd+V"},
-             {"EditClear", I, "&Delete", ""},
-             {"UntitledMenu0", I, "-", ""},
-             {"EditSelectAll", I, "Select &All", "Cmd+A"}});
-}
+void MenuBar1::Untitled1() { BuildEditMenu(*this, "UntitledMenu1", "UntitledMenu0"); }
 
 void MenuBar1::Untitled2() {
   std::vector<Entry> sizes;
@@ -102,15 +118,9 @@ void MenuBar1::Untitled5() {
             {{"HelpShow", I, "Show", ""}, {"HelpAbout", Kind::Apple, "About...", ""}});
 }
 
-std::shared_ptr<MenuBar1> MenuBar1::Instance() {
-  if (!g_bar1) g_bar1 = fw::NewMenuItem<MenuBar1>();
-  return g_bar1;
-}
+std::shared_ptr<MenuBar1> MenuBar1::Instance() { return MadeOnce(g_bar1); }
 
-void MenuBar1::Release() {
-  auto old = std::move(g_bar1);
-  g_bar1 = nullptr;
-}
+void MenuBar1::Release() { LetGo(g_bar1); }
 
 void MenuBar2::Constructor() {
   Untitled0();
@@ -122,24 +132,8 @@ void MenuBar2::Untitled0() {
             {{"FilePrintHelp", I, "Print Help", "Cmd+P"}, {"FileQuit", Kind::Quit, "&Quit", "Cmd+Q"}});
 }
 
-void MenuBar2::Untitled1() {
-  BuildMenu(*this, {"EditMenu", I, "&Edit", ""},
-            {{"EditUndo", I, "&Undo", "Cmd+Z"},
-             {"EditSeparator1", I, "-", ""},
-             {"EditCut", I, "Cu&t", "Cmd+X"},
-             {"EditCopy", I, "&Copy", "Cmd+C"},
-             {"EditPaste", I, "&Paste", "Cmd+V"},
-             {"EditClear", I, "&Delete", ""},
-             {"EditSeparator2", I, "-", ""},
-             {"EditSelectAll", I, "Select &All", "Cmd+A"}});
-}
+void MenuBar2::Untitled1() { BuildEditMenu(*this, "EditSeparator1", "EditSeparator2"); }
 
-std::shared_ptr<MenuBar2> MenuBar2::Instance() {
-  if (!g_bar2) g_bar2 = fw::NewMenuItem<MenuBar2>();
-  return g_bar2;
-}
+std::shared_ptr<MenuBar2> MenuBar2::Instance() { return MadeOnce(g_bar2); }
 
-void MenuBar2::Release() {
-  auto old = std::move(g_bar2);
-  g_bar2 = nullptr;
-}
+void MenuBar2::Release() { LetGo(g_bar2); }

@@ -210,8 +210,7 @@ int main(int argc, char **argv, char **envp) {
   if (argc < 2) Fail("usage: exit_road_child ROAD [WINDOW...]");
   g_road = argv[1];
   g_windows.assign(argv + 2, argv + argc);
-  fw::SetBundleInfo({PELLOWIN_VERSION_MAJOR, PELLOWIN_VERSION_MINOR, PELLOWIN_VERSION_BUG, PELLOWIN_VERSION_TEXT,
-                     PELLOWIN_VERSION_TEXT});
+  fw::SetBundleInfo(PELLOWIN_BUNDLE_INFO);
   SetStartupObserver(&OnStartupStep);
   ProcessEntry(argc, argv, envp);
 }

@@ -45,7 +45,10 @@ struct ChildRun {
     child.start(QStringLiteral(PELLOWIN_EXIT_ROAD_CHILD), arguments);
     ASSERT_TRUE(child.waitForStarted(10000)) << child.errorString().toStdString();
     finished = child.waitForFinished(60000);
-    if (!finished) child.kill(), child.waitForFinished();
+    if (!finished) {
+      child.kill();
+      child.waitForFinished();
+    }
     output = child.readAllStandardError().toStdString();
     ASSERT_TRUE(finished) << "the program did not end\n" << output;
   }

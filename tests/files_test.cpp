@@ -7,6 +7,7 @@
 #include "framework/graphics.h"
 #include "framework/opendialog.h"
 #include "framework/seams.h"
+#include "framework/textlines.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,6 +22,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,13 +30,14 @@ using namespace std::string_literals;
 
 namespace {
 
+// The lines of a file as the settings are read: its bytes, then TextLines.
 std::vector<std::string> ReadAllLines(const std::string &path) {
-  auto stream = fw::FolderItem(path).OpenAsTextFile();
-  EXPECT_TRUE(stream);
+  const std::optional<std::string> bytes = fw::FolderItem(path).ReadBytes(size_t(64) << 20);
+  EXPECT_TRUE(bytes);
   std::vector<std::string> lines;
-  if (!stream) return lines;
-  while (!stream->Eof()) lines.push_back(stream->ReadLine());
-  stream->Close();
+  if (!bytes) return lines;
+  fw::TextLines text(*bytes);
+  while (!text.Eof()) lines.push_back(text.ReadLine());
   return lines;
 }
 
@@ -44,8 +47,8 @@ struct LineCase {
   std::vector<std::string> lines;
 };
 
-TEST(TextInputStream, SplitsLinesAtEveryKindOfLineEnd) {
-  const std::string longA(65535, 'a'); // puts a "\r\n" across the first read
+TEST(TextLines, SplitsLinesAtEveryKindOfLineEnd) {
+  const std::string longA(65535, 'a');
   const std::vector<LineCase> cases = {
       {"empty file", "", {}},
       {"no line end", "a", {"a"}},
@@ -56,7 +59,7 @@ TEST(TextInputStream, SplitsLinesAtEveryKindOfLineEnd) {
       {"empty lines", "a\n\nb\r\n\r\nc\r\rd", {"a", "", "b", "", "c", "", "d"}},
       {"only a line end", "\n", {""}},
       {"LF then CR", "a\n\r", {"a", ""}},
-      {"CRLF across reads", longA + "\r\nb", {longA, "b"}},
+      {"CRLF after a long line", longA + "\r\nb", {longA, "b"}},
       {"byte-order mark", "\xEF\xBB\xBF#x y\n", {"#x y"}},
       {"UTF-8",
        "Gr\xC3\xBC\xC3\x9F"
@@ -80,7 +83,7 @@ TEST(TextInputStream, SplitsLinesAtEveryKindOfLineEnd) {
   }
 }
 
-TEST(TextInputStream, HandsOutAnOverlongLineInBoundedPiecesWithoutSplittingCharacters) {
+TEST(TextLines, HandsOutAnOverlongLineInBoundedPiecesWithoutSplittingCharacters) {
   QTemporaryDir dir;
   const std::string path = dir.filePath("long.txt").toStdString();
   std::string line = "a";
@@ -90,7 +93,7 @@ TEST(TextInputStream, HandsOutAnOverlongLineInBoundedPiecesWithoutSplittingChara
   ASSERT_GE(lines.size(), 3u);
   std::string joined;
   for (size_t i = 0; i + 1 < lines.size(); ++i) {
-    EXPECT_LE(int64_t(lines[i].size()), fw::TextInputStream::kMaxLineBytes);
+    EXPECT_LE(lines[i].size(), fw::kMaxTextLineBytes);
     EXPECT_EQ(lines[i].find("\xEF\xBF\xBD"), std::string::npos) << "piece " << i << " split a character";
     joined += lines[i];
   }
@@ -240,24 +243,35 @@ TEST_F(ReadOnlyFolder, NothingElseIsWritten) {
   EXPECT_EQ(Entries(), QStringList{"pellowin.txt"});
 }
 
+// Both readers of files, the settings' and the pictures', open only a
+// regular file: a pipe would wait for a writer, a device may never end.
+TEST(FolderItem, OnlyARegularFileIsRead) {
+  QTemporaryDir dir;
+  const auto path = [&](const char *name) { return dir.filePath(name).toStdString(); };
+  ASSERT_TRUE(QDir(dir.path()).mkdir("adir"));
+  WriteFileBytes(path("afile"), "x\n");
+  ASSERT_EQ(mkfifo(path("afifo").c_str(), 0600), 0);
+  ASSERT_EQ(symlink("afifo", path("to-fifo").c_str()), 0);
+  for (const std::string &refused : {path("missing"), path("adir"), path("afifo"), path("to-fifo"),
+                                     path("afile") + "/x", std::string("/dev/zero")}) {
+    SCOPED_TRACE(refused);
+    EXPECT_FALSE(fw::FolderItem(refused).ReadBytes(16));
+    EXPECT_FALSE(fw::Picture::Open(refused));
+  }
+}
+
 TEST(FolderItem, OpensAndCreatesOnlyWhatItCan) {
   QTemporaryDir dir;
   const fw::FolderItem folder(dir.path().toStdString());
   ASSERT_TRUE(QDir(dir.path()).mkdir("adir"));
   WriteFileBytes(dir.filePath("afile").toStdString(), "x\n");
-  const std::string fifo = dir.filePath("afifo").toStdString();
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
 
   for (const char *bad : {"", ".", "..", "a/b"}) EXPECT_FALSE(folder.Child(bad)) << bad;
   EXPECT_FALSE(folder.Child("a\0b"s));
   ASSERT_TRUE(folder.Child("missing"));
   EXPECT_EQ(folder.Child("missing")->NativePath(), dir.filePath("missing").toStdString());
 
-  EXPECT_FALSE(folder.Child("missing")->OpenAsTextFile());
-  EXPECT_FALSE(folder.Child("adir")->OpenAsTextFile());
-  EXPECT_FALSE(folder.Child("afifo")->OpenAsTextFile()); // would wait for a writer
-  EXPECT_FALSE(folder.Child("afile")->Child("x")->OpenAsTextFile());
-  EXPECT_TRUE(folder.Child("afile")->OpenAsTextFile());
+  EXPECT_EQ(folder.Child("afile")->ReadBytes(16), "x\n");
 
   EXPECT_FALSE(folder.Child("adir")->CreateTextFile());
   EXPECT_FALSE(folder.Child("afile")->Child("x")->CreateTextFile());

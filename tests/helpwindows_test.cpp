@@ -12,11 +12,13 @@
 
 #include "framework/controls_native.h"
 #include "framework/date.h"
+#include "framework/menu_native.h"
 #include "framework/printing.h"
 #include "framework/text.h"
 
 #include "version.h"
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <QTextEdit>
 
@@ -138,6 +140,15 @@ TEST_F(HelpWindows, AClosedHelpWindowComesBackFresh) {
   EXPECT_NE(first.get(), second.get());
   EXPECT_EQ(second->TextArea1()->Text(), Help::HelpText());
   EXPECT_EQ(second->TextArea1()->SelLength(), 0);
+}
+
+TEST_F(HelpWindows, OpeningHelpAgainAndAgainLeavesItsBarWithOnlyTheOpenWindow) {
+  for (int i = 0; i < 100; ++i) {
+    Help::Instance()->Close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  Help::Instance();
+  EXPECT_EQ(MenuBar2::Instance()->native().bars.size(), 1u);
 }
 
 TEST_F(HelpWindows, TheHiddenButtonReportsTheSelection) {

@@ -17,52 +17,63 @@ struct Row {
   const char *shortcut;
 };
 
-const std::vector<Row> kBar1 = {
-    {"", "FileMenu", "MenuItem", "&File", ""},
-    {"FileMenu", "FilePrintBatch", "MenuItem", "Print Batch", ""},
-    {"FileMenu", "FilePrintHelp", "MenuItem", "Print Help...", "Cmd+P"},
-    {"FileMenu", "UntitledSeparator", "MenuItem", "-", ""},
-    {"FileMenu", "FileQuit", "QuitMenuItem", "&Quit", "Cmd+Q"},
-    {"", "EditMenu", "MenuItem", "&Edit", ""},
-    {"EditMenu", "EditUndo", "MenuItem", "&Undo", "Cmd+Z"},
-    {"EditMenu", "UntitledMenu1", "MenuItem", "-", ""},
-    {"EditMenu", "EditCut", "MenuItem", "Cu&t", "Cmd+X"},
-    {"EditMenu", "EditCopy", "MenuItem", "&Copy", "Cmd+C"},
-    {"EditMenu", "EditPaste", "MenuItem", "&Paste", "Cmd+V"},
-    {"EditMenu", "EditClear", "MenuItem", "&Delete", ""},
-    {"EditMenu", "UntitledMenu0", "MenuItem", "-", ""},
-    {"EditMenu", "EditSelectAll", "MenuItem", "Select &All", "Cmd+A"},
-    {"", "PrintBatchSizeMenu", "MenuItem", "Print Batch Size", ""},
-    {"PrintBatchSizeMenu", "PrintBatchSizeSheet", "MenuItem", "1 Sheet", ""},
-    {"PrintBatchSizeMenu", "PrintBatchSizeSheets", "MenuItem", "5 Sheets", ""},
-    {"PrintBatchSizeMenu", "UntitledItem1", "MenuItem", "10 Sheets", ""},
-    {"PrintBatchSizeMenu", "UntitledItem2", "MenuItem", "20 Sheets", ""},
-    {"PrintBatchSizeMenu", "UntitledItem3", "MenuItem", "50 Sheets", ""},
-    {"PrintBatchSizeMenu", "UntitledItem4", "MenuItem", "100 Sheets", ""},
-    {"", "PrintFormatMenu", "MenuItem", "Print Format", ""},
-    {"PrintFormatMenu", "PrintFormatUSLetter", "MenuItem", "US Letter", ""},
-    {"PrintFormatMenu", "PrintFormatA4", "MenuItem", "A4", ""},
-    {"", "CheckforUpdateMenu", "AppleMenuItem", "Check for Update", ""},
-    {"CheckforUpdateMenu", "CheckforUpdateCheckNow", "MenuItem", "Check Now", ""},
-    {"", "HelpMenu", "MenuItem", "Help ", ""},
-    {"HelpMenu", "HelpShow", "MenuItem", "Show", ""},
-    {"HelpMenu", "HelpAbout", "AppleMenuItem", "About...", ""},
-};
+// The Edit menu's rows, the same in both bars but for the separators' names.
+std::vector<Row> EditRows(const char *firstSeparator, const char *secondSeparator) {
+  return {
+      {"", "EditMenu", "MenuItem", "&Edit", ""},
+      {"EditMenu", "EditUndo", "MenuItem", "&Undo", "Cmd+Z"},
+      {"EditMenu", firstSeparator, "MenuItem", "-", ""},
+      {"EditMenu", "EditCut", "MenuItem", "Cu&t", "Cmd+X"},
+      {"EditMenu", "EditCopy", "MenuItem", "&Copy", "Cmd+C"},
+      {"EditMenu", "EditPaste", "MenuItem", "&Paste", "Cmd+V"},
+      {"EditMenu", "EditClear", "MenuItem", "&Delete", ""},
+      {"EditMenu", secondSeparator, "MenuItem", "-", ""},
+      {"EditMenu", "EditSelectAll", "MenuItem", "Select &All", "Cmd+A"},
+  };
+}
 
-const std::vector<Row> kBar2 = {
-    {"", "FileMenu", "MenuItem", "&File", ""},
-    {"FileMenu", "FilePrintHelp", "MenuItem", "Print Help", "Cmd+P"},
-    {"FileMenu", "FileQuit", "QuitMenuItem", "&Quit", "Cmd+Q"},
-    {"", "EditMenu", "MenuItem", "&Edit", ""},
-    {"EditMenu", "EditUndo", "MenuItem", "&Undo", "Cmd+Z"},
-    {"EditMenu", "EditSeparator1", "MenuItem", "-", ""},
-    {"EditMenu", "EditCut", "MenuItem", "Cu&t", "Cmd+X"},
-    {"EditMenu", "EditCopy", "MenuItem", "&Copy", "Cmd+C"},
-    {"EditMenu", "EditPaste", "MenuItem", "&Paste", "Cmd+V"},
-    {"EditMenu", "EditClear", "MenuItem", "&Delete", ""},
-    {"EditMenu", "EditSeparator2", "MenuItem", "-", ""},
-    {"EditMenu", "EditSelectAll", "MenuItem", "Select &All", "Cmd+A"},
-};
+std::vector<Row> Joined(std::initializer_list<std::vector<Row>> parts) {
+  std::vector<Row> rows;
+  for (const auto &part : parts) rows.insert(rows.end(), part.begin(), part.end());
+  return rows;
+}
+
+const std::vector<Row> kBar1 = Joined({
+    {
+        {"", "FileMenu", "MenuItem", "&File", ""},
+        {"FileMenu", "FilePrintBatch", "MenuItem", "Print Batch", ""},
+        {"FileMenu", "FilePrintHelp", "MenuItem", "Print Help...", "Cmd+P"},
+        {"FileMenu", "UntitledSeparator", "MenuItem", "-", ""},
+        {"FileMenu", "FileQuit", "QuitMenuItem", "&Quit", "Cmd+Q"},
+    },
+    EditRows("UntitledMenu1", "UntitledMenu0"),
+    {
+        {"", "PrintBatchSizeMenu", "MenuItem", "Print Batch Size", ""},
+        {"PrintBatchSizeMenu", "PrintBatchSizeSheet", "MenuItem", "1 Sheet", ""},
+        {"PrintBatchSizeMenu", "PrintBatchSizeSheets", "MenuItem", "5 Sheets", ""},
+        {"PrintBatchSizeMenu", "UntitledItem1", "MenuItem", "10 Sheets", ""},
+        {"PrintBatchSizeMenu", "UntitledItem2", "MenuItem", "20 Sheets", ""},
+        {"PrintBatchSizeMenu", "UntitledItem3", "MenuItem", "50 Sheets", ""},
+        {"PrintBatchSizeMenu", "UntitledItem4", "MenuItem", "100 Sheets", ""},
+        {"", "PrintFormatMenu", "MenuItem", "Print Format", ""},
+        {"PrintFormatMenu", "PrintFormatUSLetter", "MenuItem", "US Letter", ""},
+        {"PrintFormatMenu", "PrintFormatA4", "MenuItem", "A4", ""},
+        {"", "CheckforUpdateMenu", "AppleMenuItem", "Check for Update", ""},
+        {"CheckforUpdateMenu", "CheckforUpdateCheckNow", "MenuItem", "Check Now", ""},
+        {"", "HelpMenu", "MenuItem", "Help ", ""},
+        {"HelpMenu", "HelpShow", "MenuItem", "Show", ""},
+        {"HelpMenu", "HelpAbout", "AppleMenuItem", "About...", ""},
+    },
+});
+
+const std::vector<Row> kBar2 = Joined({
+    {
+        {"", "FileMenu", "MenuItem", "&File", ""},
+        {"FileMenu", "FilePrintHelp", "MenuItem", "Print Help", "Cmd+P"},
+        {"FileMenu", "FileQuit", "QuitMenuItem", "&Quit", "Cmd+Q"},
+    },
+    EditRows("EditSeparator1", "EditSeparator2"),
+});
 
 // Walks the bar as it is shown: titles left to right, items top to bottom.
 std::vector<const fw::MenuItem *> InOrder(const fw::MenuBar &bar) {

@@ -188,8 +188,7 @@ TEST(Picture, RefusesFilesThatHoldNoUsablePicture) {
     WriteFileBytes(path, c.bytes);
     EXPECT_FALSE(fw::Picture::Open(path));
   }
-  EXPECT_FALSE(fw::Picture::Open(dir.path().toStdString())) << "a folder";
-  EXPECT_FALSE(fw::Picture::Open(dir.filePath("missing").toStdString()));
+  // What is no regular file: files_test.cpp, OnlyARegularFileIsRead.
 }
 
 // A real progressive JPEG has a few dozen scans at most; up to 64 are

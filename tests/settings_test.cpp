@@ -157,7 +157,7 @@ TEST_F(Settings, DamagedFilesLoadQuietly) {
       {"a 10 MB line that is no directive", tenMegabytes + "\n#PrintBatchSize 5\n", kDefaults},
       {"a 10 MB label: the first piece is read, the rest ends the reading",
        "#Labels " + tenMegabytes + "\n#PrintBatchSize 5\n",
-       {.topLabel = std::string(size_t(fw::TextInputStream::kMaxLineBytes) - 8, 'A'), .bottomLabel = ""}},
+       {.topLabel = std::string(fw::kMaxTextLineBytes - 8, 'A'), .bottomLabel = ""}},
   };
   for (const ReadCase &c : cases) {
     SCOPED_TRACE(c.what);

@@ -34,6 +34,23 @@ protected:
   fw::TextArea *area = nullptr;
 };
 
+// What both the text area and the drawing of text take for a paragraph end.
+TEST(Paragraphs, EndAtCrLfOrCrLfAlike) {
+  const struct {
+    const char *text;
+    QStringList paragraphs;
+  } cases[] = {
+      {"", {""}},
+      {"one", {"one"}},
+      {"a\rb\nc\r\nd", {"a", "b", "c", "d"}},
+      {"a\r\rb", {"a", "", "b"}},
+      {"a\n\rb", {"a", "", "b"}},
+      {"a\r\r\nb", {"a", "", "b"}},
+      {"end\r", {"end", ""}},
+  };
+  for (const auto &c : cases) EXPECT_EQ(fw::Paragraphs(QString::fromUtf8(c.text)), c.paragraphs) << c.text;
+}
+
 TEST_F(TextAreaTest, CarriageReturnsAreParagraphBreaks) {
   EXPECT_EQ(area->Text(), "one\r\rtwo");
   EXPECT_EQ(Edit()->document()->blockCount(), 3);

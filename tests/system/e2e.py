@@ -894,11 +894,8 @@ def check_sheet(pdf, page, top_label, bottom_label, web_host):
     words = page_words(pdf, page)
     take_line(words, top_label, where)
     take_line(words, bottom_label, where)
-    # The maker's web address, with or without its scheme.
-    try:
-        maker = take_line(words, f"Orvane {web_host}", where)[0]
-    except Failure:
-        maker = take_line(words, f"Orvane http://{web_host}", where)[0]
+    # The maker line: the maker's name and web host, no scheme.
+    maker = take_line(words, f"Orvane {web_host}", where)[0]
 
     headings = [w for w in words if w["text"] in COLUMN_RANGES]
     for letter in COLUMN_RANGES:

@@ -41,7 +41,6 @@ int main(int argc, char **argv, char **envp) {
   static EchoingDesktop desktop;
   fw::SetDesktop(&desktop);
   if (const char *host = std::getenv("PELLOWIN_E2E_UPDATE_HOST"); host && *host) SetUpdateHost(host);
-  fw::SetBundleInfo({PELLOWIN_VERSION_MAJOR, PELLOWIN_VERSION_MINOR, PELLOWIN_VERSION_BUG, PELLOWIN_VERSION_TEXT,
-                     PELLOWIN_VERSION_TEXT});
+  fw::SetBundleInfo(PELLOWIN_BUNDLE_INFO);
   ProcessEntry(argc, argv, envp);
 }
