@@ -26,10 +26,10 @@ using Image = std::unique_ptr<heif_image, Freer<const heif_image, heif_image_rel
 bool Ok(heif_error e) { return e.code == heif_error_Ok; }
 
 // libde265 decodes a picture on one core (libheif gives it a single worker
-// thread, and more gain little on files without wavefront rows); dav1d
-// spreads over several. Only the tiles of a grid picture, as phones write
-// them, are decoded side by side by libheif, and a phone's file carries a
-// thumbnail anyway.
+// thread, and eight gain a third at best on heif-enc's files); dav1d
+// spreads over several. libheif may decode the tiles of a grid picture, as
+// phones write them, side by side; the rates do not count on it, and a
+// phone's file carries a thumbnail anyway.
 constexpr DecodeRate kHevcRate{24, 140};
 constexpr DecodeRate kAv1Rate{25, 65};
 
