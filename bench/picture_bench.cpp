@@ -18,9 +18,18 @@
 //     the most that is decoded: the slowest JPEG of its size that loads),
 //     and 16-bit PNGs of 8192 x 8192 (refused: the decoded pixels
 //     alone fill the 512 MiB budget) and of 6000 x 4000 (decoded);
-//   - "Get Image" on a 4032 x 3024 HEIC, a phone's photograph, written by
-//     heif-enc (Debian package libheif-examples), and on 8000 x 6000 TIFF
-//     and WebP files, which are decoded whole.
+//   - "Get Image" on 4032 x 3024 HEICs, a phone's photograph, written by
+//     heif-enc (Debian package libheif-examples): at quality 80 (the fine
+//     grain makes 6.9 MB: refused, its decoding would take over a second),
+//     at quality 50 (2.3 MB, about what a phone writes; decoded) and at
+//     quality 80 with a 320 x 240 thumbnail, as phones write (the
+//     thumbnail is read);
+//   - "Get Image" on 8192 x 8192 files, the most pixels that are read: a
+//     HEIC with a thumbnail (read), an AVIF without one (refused) and
+//     WebPs at quality 50 (decoded) and 80 (refused);
+//   - "Get Image" on 8000 x 6000 TIFF and WebP files, which are decoded
+//     whole; the WebP, at quality 90 of fine grain (9.4 MB), is refused:
+//     libwebp takes about 0.85 s over it.
 // The files are made first, each in a child process, and every case runs
 // in a child of its own, so that no case's memory counts toward another's
 // peak. Within a case the peak is reset just before the first run (Linux
@@ -215,6 +224,8 @@ int main(int argc, char **argv) {
     int width, height;
     const char *format;
     Kind kind = Kind::Photograph;
+    int quality = 90;
+    const char *thumbnail = nullptr; // the box heif-enc writes a thumbnail in
   } files[] = {
       {dir.filePath("photo-6000x4000.jpg").toStdString(), 6000, 4000, "JPEG"},
       {dir.filePath("photo-8160x6120.jpg").toStdString(), 8160, 6120, "JPEG"},
@@ -224,9 +235,15 @@ int main(int argc, char **argv) {
       {dir.filePath("scans-64-8192x8192.jpg").toStdString(), 8192, 8192, "JPEG", Kind::EmptyScans54},
       {dir.filePath("16-bit-8192x8192.png").toStdString(), 8192, 8192, "PNG", Kind::SixteenBit},
       {dir.filePath("16-bit-6000x4000.png").toStdString(), 6000, 4000, "PNG", Kind::SixteenBit},
-      {dir.filePath("photo-4032x3024.heic").toStdString(), 4032, 3024, "HEIC", Kind::Heic},
+      {dir.filePath("photo-4032x3024.heic").toStdString(), 4032, 3024, "HEIC", Kind::Heic, 80},
       {dir.filePath("photo-8000x6000.tiff").toStdString(), 8000, 6000, "TIFF"},
       {dir.filePath("photo-8000x6000.webp").toStdString(), 8000, 6000, "WEBP"},
+      {dir.filePath("photo-q50-4032x3024.heic").toStdString(), 4032, 3024, "HEIC", Kind::Heic, 50},
+      {dir.filePath("thumbnail-4032x3024.heic").toStdString(), 4032, 3024, "HEIC", Kind::Heic, 80, "320"},
+      {dir.filePath("thumbnail-8192x8192.heic").toStdString(), 8192, 8192, "HEIC", Kind::Heic, 80, "320"},
+      {dir.filePath("photo-8192x8192.avif").toStdString(), 8192, 8192, "AVIF", Kind::Heic, 80},
+      {dir.filePath("photo-q50-8192x8192.webp").toStdString(), 8192, 8192, "WEBP", Kind::Photograph, 50},
+      {dir.filePath("photo-q80-8192x8192.webp").toStdString(), 8192, 8192, "WEBP", Kind::Photograph, 80},
   };
   for (const File &f : files) {
     const auto make = [&] {
@@ -242,14 +259,15 @@ int main(int argc, char **argv) {
       case Kind::Heic: {
         const QString png = path + ".png";
         std::string out;
-        const bool made =
-            Photograph(f.width, f.height).save(png, "PNG") && RunTool("heif-enc", {"-q", "80", "-o", path, png}, &out);
+        QStringList arguments = {"-q", QString::number(f.quality), "-o", path, png};
+        if (f.thumbnail) arguments << "-t" << f.thumbnail;
+        const bool made = Photograph(f.width, f.height).save(png, "PNG") && RunTool("heif-enc", arguments, &out);
         if (!made) std::fprintf(stderr, "%s", out.c_str());
         return made;
       }
       case Kind::Photograph: break;
       }
-      return Photograph(f.width, f.height).save(path, f.format, 90);
+      return Photograph(f.width, f.height).save(path, f.format, f.quality);
     };
     if (InChild([&] { return make() ? 0 : 1; }) != 0) {
       std::fprintf(stderr, "could not make %s\n", f.path.c_str());
@@ -274,9 +292,15 @@ int main(int argc, char **argv) {
       {"Get Image, 8192 x 8192 progressive JPEG of 64 scans, 54 of them empty", files[5], Way::GetImage},
       {"Get Image, 16-bit 8192 x 8192 PNG", files[6], Way::GetImage, true},
       {"Get Image, 16-bit 6000 x 4000 PNG", files[7], Way::GetImage},
-      {"Get Image, 4032 x 3024 HEIC", files[8], Way::GetImage},
+      {"Get Image, 4032 x 3024 HEIC, quality 80", files[8], Way::GetImage, true},
       {"Get Image, 8000 x 6000 TIFF", files[9], Way::GetImage},
-      {"Get Image, 8000 x 6000 WebP", files[10], Way::GetImage},
+      {"Get Image, 8000 x 6000 WebP, quality 90", files[10], Way::GetImage, true},
+      {"Get Image, 4032 x 3024 HEIC, quality 50", files[11], Way::GetImage},
+      {"Get Image, 4032 x 3024 HEIC with a 320 x 240 thumbnail", files[12], Way::GetImage},
+      {"Get Image, 8192 x 8192 HEIC with a 320 x 320 thumbnail", files[13], Way::GetImage},
+      {"Get Image, 8192 x 8192 AVIF", files[14], Way::GetImage, true},
+      {"Get Image, 8192 x 8192 WebP, quality 50", files[15], Way::GetImage},
+      {"Get Image, 8192 x 8192 WebP, quality 80", files[16], Way::GetImage, true},
   };
   std::vector<Figures> figures(std::size(cases));
   for (size_t i = 0; i < std::size(cases); ++i) {

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QImageReader>
 
+#include <cstring>
 #include <utility>
 
 namespace fw {
@@ -24,6 +25,18 @@ constexpr int kDecodeMegabytes = int(kBudgetBytes / (1024 * 1024));
 // minutes on a large picture. Real files have a few dozen at most (libjpeg
 // writes 10); at 64, an 8192 x 8192 picture still loads within a second.
 constexpr int kMaxJpegScans = 64;
+
+// libwebp decodes the whole picture whatever size is wanted (Qt's reader
+// offers no reduced decode for WebP, and libwebp's own scaling still
+// decodes every pixel), on one core: an 8192 x 8192 file takes from half a
+// second (smooth) to two (fine grain at quality 100). A lossless file
+// holds more bytes a pixel, each cheaper to decode.
+constexpr DecodeRate kWebpRate{8, 62};
+constexpr DecodeRate kLosslessWebpRate{8, 25};
+
+// Whether a WebP file is a plain lossless one: its one chunk, after the
+// RIFF header, is VP8L. Any other is counted as lossy, the slower.
+bool IsLosslessWebp(const uchar *data, qint64 size) { return size >= 16 && std::memcmp(data + 12, "VP8L", 4) == 0; }
 
 // Counts the scans (start-of-scan markers) of a JPEG file by walking its
 // marker segments and the coded data between them, up to one more than
@@ -108,9 +121,11 @@ std::shared_ptr<Picture> Picture::Open(const std::string &path, int drawnWidth, 
     QImageReader reader(ToQt(path));
     reader.setAutoTransform(true);
     if (reader.format() == "jpeg" && bytes && JpegScans(bytes, fileSize, kMaxJpegScans) > kMaxJpegScans) return nullptr;
+    const DecodeRate webpRate = bytes && IsLosslessWebp(bytes, fileSize) ? kLosslessWebpRate : kWebpRate;
     if (bytes) file.unmap(const_cast<uchar *>(bytes));
     const QSize size = reader.size();
     if (size.isValid() && !SaneSize(size.width(), size.height())) return nullptr;
+    if (reader.format() == "webp" && size.isValid() && !DecodesInTime(Pixels(size), fileSize, webpRate)) return nullptr;
     const QImage::Format format = reader.imageFormat();
     // Reduced sizes are those of the file's pixels, before any turn its
     // orientation asks for.

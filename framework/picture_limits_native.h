@@ -21,6 +21,25 @@ inline bool SaneSize(qint64 w, qint64 h) {
   return w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide && w * h <= kMaxPixels;
 }
 
+// The window waits while a picture is read, and the whole of "Get Image"
+// is to take under a second. A decoder that can neither stop early nor
+// decode small (HEVC, AV1, WebP) is not started on a picture whose
+// decoding would take longer than this; the rest of the second is for
+// reading the file, the 32-bit and reduced copies and the drawing.
+constexpr double kDecodeNanoseconds = 800e6;
+
+// What one decoder takes on an 8-core desktop of today, measured with
+// bench/picture_bench: nanoseconds for each pixel of the picture and for
+// each byte of the file, since a photograph of fine grain at a high
+// quality takes three to four times as long as a smooth one of its size.
+struct DecodeRate {
+  double nsPerPixel, nsPerByte;
+};
+
+inline bool DecodesInTime(qint64 pixels, qint64 fileBytes, DecodeRate rate) {
+  return double(pixels) * rate.nsPerPixel + double(fileBytes) * rate.nsPerByte <= kDecodeNanoseconds;
+}
+
 inline bool Is32Bit(QImage::Format f) {
   return f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 || f == QImage::Format_ARGB32_Premultiplied;
 }

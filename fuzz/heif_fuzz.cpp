@@ -13,7 +13,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   using namespace fw::picture_limits;
   constexpr int kDrawn = 100;
-  // Picture::Open hands a file to libheif only when it starts as one.
+  // Picture::Open hands a file to libheif only when it starts as one. At
+  // the free square's size, a thumbnail of twice that is read instead of
+  // the picture, so both ways are fuzzed (the seeds have either).
   if (!fw::IsHeif(data, size)) return 0;
   const QImage picture = fw::ReadHeifPicture(data, size, kDrawn, kDrawn);
   if (picture.isNull()) return 0;

@@ -79,16 +79,26 @@ std::string TurnedJpeg(const QImage &image) {
   return jpeg;
 }
 
-// An AVIF file of the picture written by libheif's own encoder, whose
-// orientation says to show it turned a quarter clockwise. (heif-enc has no
-// option for the orientation; libheif turns HEIC and AVIF alike.)
-std::string TurnedAvif(const QImage &picture, const std::string &path) {
+// What an AVIF file made by libheif's own encoder carries beside the
+// picture: the orientation it says to show it in (heif-enc has no option
+// for one; libheif turns HEIC and AVIF alike), and a thumbnail at most
+// thumbnailBox on its longer side, with that orientation or none.
+struct AvifMaking {
+  heif_orientation orientation = heif_orientation_normal;
+  int thumbnailBox = 0;
+  bool thumbnailTurned = true;
+};
+
+// Writes the picture as an AVIF file; says what failed, or nothing.
+std::string WriteAvif(const QImage &picture, const std::string &path, const AvifMaking &making) {
   const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
   heif_context *context = heif_context_alloc();
   heif_encoder *encoder = nullptr;
   heif_image *image = nullptr;
   heif_image_handle *handle = nullptr;
+  heif_image_handle *thumbnail = nullptr;
   heif_encoding_options *options = heif_encoding_options_alloc();
+  heif_encoding_options *thumbnailOptions = heif_encoding_options_alloc();
   std::string failed;
   if (heif_context_get_encoder_for_format(context, heif_compression_AV1, &encoder).code != heif_error_Ok)
     failed = "no AV1 encoder";
@@ -102,12 +112,19 @@ std::string TurnedAvif(const QImage &picture, const std::string &path) {
     for (int y = 0; y < rgb.height(); ++y)
       std::memcpy(plane + y * stride, rgb.constScanLine(y), size_t(rgb.width()) * 3);
     heif_encoder_set_lossy_quality(encoder, 90);
-    options->image_orientation = heif_orientation_rotate_90_cw;
+    heif_encoder_set_parameter(encoder, "speed", "9");
+    options->image_orientation = making.orientation;
+    if (making.thumbnailTurned) thumbnailOptions->image_orientation = making.orientation;
     if (heif_context_encode_image(context, image, encoder, options, &handle).code != heif_error_Ok ||
+        (making.thumbnailBox > 0 && heif_context_encode_thumbnail(context, image, handle, encoder, thumbnailOptions,
+                                                                  making.thumbnailBox, &thumbnail)
+                                            .code != heif_error_Ok) ||
         heif_context_write_to_file(context, path.c_str()).code != heif_error_Ok)
       failed = "encoding failed";
   }
+  heif_image_handle_release(thumbnail);
   heif_image_handle_release(handle);
+  heif_encoding_options_free(thumbnailOptions);
   heif_encoding_options_free(options);
   heif_image_release(image);
   heif_encoder_release(encoder);
@@ -355,7 +372,7 @@ TEST(Picture, TwoColourPaletteAnd16BitPicturesKeepTheirColoursInTheCopy) {
 TEST(Picture, AnAvifIsTurnedAsItsFileSaysAndReducedAsAJpeg) {
   QTemporaryDir dir;
   const std::string path = dir.filePath("turned.avif").toStdString();
-  ASSERT_EQ(TurnedAvif(Quadrants(800, 400), path), "");
+  ASSERT_EQ(WriteAvif(Quadrants(800, 400), path, {heif_orientation_rotate_90_cw}), "");
   auto picture = fw::Picture::Open(path, 100, 100);
   ASSERT_TRUE(picture);
   EXPECT_EQ(picture->Width(), 200);
@@ -365,6 +382,69 @@ TEST(Picture, AnAvifIsTurnedAsItsFileSaysAndReducedAsAJpeg) {
                              {{{25, 25}, Qt::blue}, {{75, 25}, Qt::red}, {{25, 75}, Qt::yellow}, {{75, 75}, Qt::green}},
                              16),
             "");
+}
+
+// A HEIF file from a phone carries a thumbnail. Where it is at least twice
+// the drawn size on each side it is what is read, as a JPEG is decoded
+// small; a thumbnail too small, or not turned as the picture is, leaves
+// the picture itself to be read.
+TEST(Picture, AHeifThumbnailTwiceTheDrawnSizeIsReadInsteadOfThePicture) {
+  QTemporaryDir dir;
+  const QImage picture = Quadrants(1600, 800);
+  const std::vector<std::pair<QPoint, QColor>> turned = {
+      {{25, 25}, Qt::blue}, {{75, 25}, Qt::red}, {{25, 75}, Qt::yellow}, {{75, 75}, Qt::green}};
+  const std::vector<std::pair<QPoint, QColor>> upright = {
+      {{25, 25}, Qt::red}, {{75, 25}, Qt::green}, {{25, 75}, Qt::blue}, {{75, 75}, Qt::yellow}};
+  const QString png = dir.filePath("picture.png");
+  ASSERT_TRUE(picture.save(png));
+  struct Case {
+    const char *what;
+    AvifMaking avif; // unless heif-enc writes a HEIC
+    int width, height;
+    const std::vector<std::pair<QPoint, QColor>> &expected;
+  } cases[] = {
+      {"AVIF turned, its thumbnail turned alike", {heif_orientation_rotate_90_cw, 480, true}, 240, 480, turned},
+      {"AVIF turned, its thumbnail not", {heif_orientation_rotate_90_cw, 480, false}, 200, 400, turned},
+      {"AVIF whose thumbnail is under twice the drawn size", {heif_orientation_rotate_90_cw, 320}, 200, 400, turned},
+      {"HEIC from heif-enc with a thumbnail", {}, 480, 240, upright},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = dir.filePath("picture").toStdString();
+    if (c.avif.thumbnailBox > 0) {
+      ASSERT_EQ(WriteAvif(picture, path, c.avif), "");
+    } else {
+      std::string out;
+      ASSERT_TRUE(RunTool("heif-enc", {"-q", "90", "-t", "480", "-o", QString::fromStdString(path), png}, &out)) << out;
+    }
+    auto read = fw::Picture::Open(path, 100, 100);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->Width(), c.width);
+    EXPECT_EQ(read->Height(), c.height);
+    EXPECT_EQ(ColourMismatches(CopyOf(*read), c.expected, 16), "");
+  }
+}
+
+// libheif's decoders can neither stop early nor decode small: a picture
+// whose decoding would keep the window waiting over a second is not read,
+// unless a thumbnail stands in for it.
+TEST(Picture, AHeifTooSlowToDecodeIsNotAPictureUnlessAThumbnailStandsIn) {
+  QTemporaryDir dir;
+  QImage flat(8192, 4608, QImage::Format_RGB32);
+  flat.fill(Qt::blue);
+  for (int thumbnailBox : {0, 480}) {
+    SCOPED_TRACE(thumbnailBox);
+    const std::string path = dir.filePath("large.avif").toStdString();
+    ASSERT_EQ(WriteAvif(flat, path, {heif_orientation_normal, thumbnailBox}), "");
+    auto read = fw::Picture::Open(path, 100, 100);
+    if (!thumbnailBox) {
+      EXPECT_FALSE(read);
+      continue;
+    }
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->Width(), 480);
+    EXPECT_EQ(ColourMismatches(CopyOf(*read), {{{50, 50}, Qt::blue}}, 16), "");
+  }
 }
 
 TEST(Picture, DrawPictureStretchesTheWholeSourceIntoTheTarget) {
