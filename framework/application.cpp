@@ -6,8 +6,11 @@
 #include "window_native.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMetaObject>
 #include <QWidget>
+
+#include <string_view>
 
 namespace fw {
 namespace {
@@ -37,7 +40,18 @@ bool PlatformEditCommand(const std::string &name) {
   };
   for (const auto &[item, slot] : kEdit) {
     if (name != item) continue;
-    if (QWidget *focus = QApplication::focusWidget()) QMetaObject::invokeMethod(focus, slot);
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus) return true;
+    if (std::string_view(slot) == "del") {
+      // The text widgets have no slot that deletes; the Delete key does it
+      // (the selection, or the character after the cursor), undoably.
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+      QKeyEvent release(QEvent::KeyRelease, Qt::Key_Delete, Qt::NoModifier);
+      QApplication::sendEvent(focus, &press);
+      QApplication::sendEvent(focus, &release);
+    } else {
+      QMetaObject::invokeMethod(focus, slot);
+    }
     return true;
   }
   return false;

@@ -196,6 +196,12 @@ TEST_F(LabelInput, TheEditMenuActsOnTheFocusedField) {
   EXPECT_EQ(bottom->text(), "Fun BINGO 1");
   EXPECT_EQ(MyBottomLabelText, "Fun BINGO 1");
   EXPECT_EQ(MyTopLabelText, "Fun BINGO 1") << "the field without the focus is left alone";
+  bottom->setSelection(0, 4);
+  choose("EditClear");
+  EXPECT_EQ(bottom->text(), "BINGO 1");
+  EXPECT_EQ(MyBottomLabelText, "BINGO 1");
+  choose("EditUndo");
+  EXPECT_EQ(MyBottomLabelText, "Fun BINGO 1");
   clipboard->clear();
 }
 
