@@ -602,12 +602,7 @@ PreserveJobFiles No
         self.focus(box)
         self.screenshot(shot)
         self.key(box, "Return")
-        try:
-            proc.wait(30)
-        except subprocess.TimeoutExpired:
-            fail("the program did not end within 30 s of its message being answered")
-        self.exits.append((run, proc.returncode, self.current_log))
-        log(f"{run}: told the settings were not saved, then ended with status {proc.returncode}")
+        self.ended(proc, run, "its message being answered", "told the settings were not saved, then ended")
 
     def move_frame(self, window, left, top):
         """Moves the window as a person dragging its frame would, and waits until the frame stands there."""
@@ -641,12 +636,16 @@ PreserveJobFiles No
         r = subprocess.run(["wmctrl", "-i", "-c", window], env=self.xenv, capture_output=True, text=True)
         if r.returncode != 0:
             fail(f"wmctrl -i -c {window} failed: {r.stderr.strip()}")
+        self.ended(proc, run, "closing its main window", "the close box ended the program")
+
+    def ended(self, proc, run, after, what):
+        """Waits for the program to end after the step that ends it, and keeps its exit status."""
         try:
             proc.wait(30)
         except subprocess.TimeoutExpired:
-            fail("the program did not end within 30 s of closing its main window")
+            fail(f"the program did not end within 30 s of {after}")
         self.exits.append((run, proc.returncode, self.current_log))
-        log(f"{run}: the close box ended the program, exit status {proc.returncode}")
+        log(f"{run}: {what}, exit status {proc.returncode}")
 
     def update_run(self, run, shot, offered):
         """Starts the program pointed at the local server, and checks for an update: Check for Update >
