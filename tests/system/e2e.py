@@ -593,16 +593,18 @@ PreserveJobFiles No
         program ends when it is answered."""
         self.key(window, "ctrl+q")
 
-        def message_box():
-            self.alive(proc)
-            boxes = [w for w in self.windows(proc, "Pellowin") if w != window]
-            return boxes[0] if boxes else None
-
-        box = wait_until("the message that the settings were not saved", message_box, TIMEOUT_WINDOW)
+        box = wait_until("the message that the settings were not saved", lambda: self.message_box(proc, window),
+                         TIMEOUT_WINDOW)
         self.focus(box)
         self.screenshot(shot)
         self.key(box, "Return")
         self.ended(proc, run, "its message being answered", "told the settings were not saved, then ended")
+
+    def message_box(self, proc, window):
+        """A message box the program shows over its main window, or None."""
+        self.alive(proc)
+        boxes = [w for w in self.windows(proc, "Pellowin") if w != window]
+        return boxes[0] if boxes else None
 
     def move_frame(self, window, left, top):
         """Moves the window as a person dragging its frame would, and waits until the frame stands there."""
@@ -669,8 +671,7 @@ PreserveJobFiles No
             if self.windows(proc, "New version available!"):
                 self.screenshot(shot)
                 fail(f"the update check offers an upgrade, {offered}")
-            boxes = [w for w in self.windows(proc, "Pellowin") if w != window]
-            return boxes[0] if boxes else None
+            return self.message_box(proc, window)
 
         box = wait_until("the update check's message box", message_box, TIMEOUT_WINDOW)
         self.focus(box)
@@ -1313,9 +1314,7 @@ def print_system(s, args):
                 .splitlines() if line.startswith("pellowin_e2e: message box: ")]
 
     def message_box():
-        s.alive(proc)
-        boxes = [w for w in s.windows(proc, "Pellowin") if w != window]
-        return boxes[0] if boxes else None
+        return s.message_box(proc, window)
 
     def expect_refusal(case, shot, reason):
         box = wait_until(f"the message box for {case}", message_box, TIMEOUT_WINDOW)
